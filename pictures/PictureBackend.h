@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace kelvora {
+
+// What one decoder back end gives for a file.
+struct DecodedPicture
+{
+    QImage image;      // the decoded (possibly reduced) picture; null on failure
+    QSize sourceSize;  // the picture's full size in pixels, before any reduction
+    qint64 colors = 0; // number of colours the file stores (2^bits, or palette size)
+    int dpiX = 0;      // horizontal resolution; 0 when the file does not say
+    int dpiY = 0;      // vertical resolution; 0 when the file does not say
+    QString error;     // readable reason when image is null
+
+    bool ok() const { return !image.isNull(); }
+};
+
+// One way of reading some picture formats. Back ends are tried in a fixed
+// order by the decoder; the first that claims a file decodes it.
+class PictureBackend
+{
+public:
+    virtual ~PictureBackend() = default;
+    virtual QString name() const = 0;
+    // extension: lower case, without the dot (may be empty).
+    // head: the first bytes of the file (up to 4096).
+    virtual bool canRead(const QString &extension, const QByteArray &head) const = 0;
+    // maxSize empty: full size (vector formats: their own physical size at
+    // 96 dpi). Otherwise the result fits inside maxSize, aspect kept, and is
+    // decoded as cheaply as the format allows. Never returns a picture larger
+    // than the decoder's pixel cap.
+    virtual DecodedPicture decode(const QString &path, const QString &extension,
+                                  QSize maxSize) const = 0;
+};
+
+} // namespace kelvora
