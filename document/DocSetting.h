@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DocContext.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace kelvora {
+
+// Page-level settings of a document: gaps, block alignment, orientation and
+// the document's unit code.
+class DocSetting
+{
+public:
+    explicit DocSetting(std::shared_ptr<DocContext> context = {}) : m_context(std::move(context)) {}
+
+    const std::shared_ptr<DocContext> &Context() const { return m_context; }
+    void setContext(std::shared_ptr<DocContext> context) { m_context = std::move(context); }
+
+    float SpacingX() const { return m_spacingX; }
+    void setSpacingX(float spacing) { m_spacingX = spacing; }
+    float SpacingY() const { return m_spacingY; }
+    void setSpacingY(float spacing) { m_spacingY = spacing; }
+    std::int32_t PrintScale() const { return m_printScale; }
+    void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
+    // Writing stores the value and turns the printer for 0 and 1.
+    std::int32_t Orientation() const { return m_orientation; }
+    void setOrientation(std::int32_t orientation);
+    // 1 left, 2 centred, 3 right (anything else acts as left).
+    std::int32_t HAlignment() const { return m_hAlignment; }
+    void setHAlignment(std::int32_t alignment) { m_hAlignment = alignment; }
+    // 1 top, 2 middle, 3 bottom (anything else acts as top).
+    std::int32_t VAlignment() const { return m_vAlignment; }
+    void setVAlignment(std::int32_t alignment) { m_vAlignment = alignment; }
+    float PaperPrintableWidth() const { return m_paperPrintableWidth; }
+    void setPaperPrintableWidth(float width) { m_paperPrintableWidth = width; }
+    float PaperPrintableHeight() const { return m_paperPrintableHeight; }
+    void setPaperPrintableHeight(float height) { m_paperPrintableHeight = height; }
+
+    // Converts SpacingX and SpacingY to the unit code, then takes it.
+    void ConvScale(std::int32_t unitCode);
+
+    // Persistence. LetDOCFileSetting takes the whole tag line.
+    QString GetDOCFileSetting(const QLocale &locale = QLocale::system()) const;
+    bool LetDOCFileSetting(const QString &tag, const QString &value);
+    void GetRegSetting(const QString &app, const QString &section, QStringList *badKeys = nullptr);
+    void SaveRegSetting(const QString &app, const QString &section,
+                        const QLocale &locale = QLocale::system()) const;
+
+private:
+    std::shared_ptr<DocContext> m_context;
+    float m_spacingX = 0;
+    float m_spacingY = 0;
+    std::int32_t m_printScale = 0;
+    std::int32_t m_orientation = 0;
+    std::int32_t m_hAlignment = 0;
+    std::int32_t m_vAlignment = 0;
+    float m_paperPrintableWidth = 0;
+    float m_paperPrintableHeight = 0;
+};
+
+} // namespace kelvora

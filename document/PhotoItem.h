@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DocContext.h"
+#include "ItemLabel.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace kelvora {
+
+// One cell of the print list (a picture or a blank cell), and the document's
+// default item. Owns its label.
+class PhotoItem
+{
+public:
+    // Style values.
+    enum Kind : std::int32_t
+    {
+        Picture = 0,
+        Blank = 1
+    };
+    // Rotate values; a negative value -d is a user angle of d degrees.
+    enum Rotation : std::int32_t
+    {
+        NoRotation = 0,
+        AutoRotate = 1,
+        Rotate90 = 2,
+        RotateMinus90 = 3,
+        Rotate180 = 4
+    };
+    enum Clip : std::int32_t
+    {
+        Rectangle = 0,
+        RoundedRectangle = 1,
+        Circle = 2,
+        Ellipse = 3
+    };
+    enum Direction : std::int32_t
+    {
+        UpperLeft = 0,
+        UpperRight = 1,
+        LowerLeft = 2,
+        LowerRight = 3
+    };
+
+    explicit PhotoItem(std::shared_ptr<DocContext> context = {});
+    ~PhotoItem();
+    PhotoItem(const PhotoItem &) = delete;
+    PhotoItem &operator=(const PhotoItem &) = delete;
+
+    // The print engine's services; shared with the owning document.
+    const std::shared_ptr<DocContext> &Context() const { return m_context; }
+    void setContext(std::shared_ptr<DocContext> context) { m_context = std::move(context); }
+
+    // Folder ending with "/", name without extension, extension without dot.
+    const QString &FilePath() const { return m_filePath; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+    const QString &FileName() const { return m_fileName; }
+    void setFileName(const QString &name) { m_fileName = name; }
+    const QString &FileExt() const { return m_fileExt; }
+    void setFileExt(const QString &ext) { m_fileExt = ext; }
+    // Splits at the last "." into FileName and FileExt.
+    void setFileNameWExt(const QString &nameWithExt);
+    // FilePath + FileName + "." + FileExt, the dot always present.
+    QString FileNameFull() const;
+    // The file on disk: FileNameFull, or without the dot when that does not
+    // exist and there is no extension (Linux keeps trailing dots in names).
+    QString LocalFilePath() const;
+
+    // Writing either clamps frame and shadow to a third of the shorter side.
+    float PrintWidth() const { return m_printWidth; }
+    void setPrintWidth(float width);
+    float PrintHeight() const { return m_printHeight; }
+    void setPrintHeight(float height);
+    // The same width, written without clamping.
+    float ItemWidth() const { return m_printWidth; }
+    void setItemWidth(float width) { m_printWidth = width; }
+    // PrintHeight plus the label height (the cell); writing sets PrintHeight
+    // to the rest, without clamping.
+    float ItemHeight() const;
+    void setItemHeight(float height);
+    float ItemX() const { return m_itemX; }
+    void setItemX(float x) { m_itemX = x; }
+    float ItemY() const { return m_itemY; }
+    void setItemY(float y) { m_itemY = y; }
+    float PrintX() const { return m_itemX; }
+    // Top of the picture: below the label when the label is above it.
+    float PrintY() const;
+    std::int32_t PrintScale() const { return m_printScale; }
+    void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
+    // Converts PrintWidth, PrintHeight, ItemX, ItemY (not the frame or shadow).
+    void ConvScale(std::int32_t unitCode);
+
+    bool Frame() const { return m_frame; }
+    void setFrame(bool frame) { m_frame = frame; }
+    std::int32_t FrameType() const { return m_frameType; }
+    void setFrameType(std::int32_t type) { m_frameType = type; }
+    float FrameExtend() const { return m_frameExtend; }
+    void setFrameExtend(float extend) { m_frameExtend = extend; }
+    std::int32_t FrameScale() const { return m_frameScale; }
+    void setFrameScale(std::int32_t unitCode) { m_frameScale = unitCode; }
+    std::int32_t FrameColor() const { return m_frameColor; }
+    void setFrameColor(std::int32_t color) { m_frameColor = color; }
+    bool Shadow() const { return m_shadow; }
+    void setShadow(bool shadow) { m_shadow = shadow; }
+    float ShadowExtend() const { return m_shadowExtend; }
+    void setShadowExtend(float extend) { m_shadowExtend = extend; }
+    std::int32_t ShadowScale() const { return m_shadowScale; }
+    void setShadowScale(std::int32_t unitCode) { m_shadowScale = unitCode; }
+    std::int32_t ShadowDirection() const { return m_shadowDirection; }
+    void setShadowDirection(std::int32_t direction) { m_shadowDirection = direction; }
+    std::int32_t ShadowColor() const { return m_shadowColor; }
+    void setShadowColor(std::int32_t color) { m_shadowColor = color; }
+    std::int32_t Rotate() const { return m_rotate; }
+    void setRotate(std::int32_t rotate) { m_rotate = rotate; }
+    std::int32_t ClipShape() const { return m_clipShape; }
+    void setClipShape(std::int32_t shape) { m_clipShape = shape; }
+    std::int32_t Style() const { return m_style; }
+    void setStyle(std::int32_t style) { m_style = style; }
+    bool AsDefault() const { return m_asDefault; }
+    void setAsDefault(bool asDefault) { m_asDefault = asDefault; }
+
+    // The largest frame width or shadow offset allowed, in the given unit:
+    // a third of the picture's shorter side.
+    float ExtendLimit(std::int32_t unitCode) const;
+
+    kelvora::ItemLabel &ItemLabel() { return *m_label; }
+    const kelvora::ItemLabel &ItemLabel() const { return *m_label; }
+    // Takes over another label object (null gives a fresh one).
+    void setItemLabel(std::unique_ptr<kelvora::ItemLabel> label);
+
+    // Persistence. isDefault chooses the default-item block (no AddNew pair).
+    QString GetDOCFileSetting(bool isDefault, const QLocale &locale = QLocale::system()) const;
+    // False only when a known key's value does not convert (nothing is set).
+    // Sizes and Style are stored as read, without the setters' clamping.
+    bool LetDOCFileSetting(const QString &key, const QString &value);
+    void GetRegSetting(const QString &app, const QString &section, QStringList *badKeys = nullptr);
+    void SaveRegSetting(const QString &app, const QString &section,
+                        const QLocale &locale = QLocale::system()) const;
+
+    // Copies every value, the label's included; keeps this item's context
+    // and label object.
+    void CopyFrom(const PhotoItem &other);
+
+private:
+    void ClampExtends();
+
+    std::shared_ptr<DocContext> m_context;
+    QString m_filePath;
+    QString m_fileName;
+    QString m_fileExt;
+    float m_printWidth = 0;
+    float m_printHeight = 0;
+    std::int32_t m_printScale = 0;
+    float m_itemX = 0;
+    float m_itemY = 0;
+    bool m_frame = false;
+    std::int32_t m_frameType = 0;
+    float m_frameExtend = 0;
+    std::int32_t m_frameScale = 2;
+    std::int32_t m_frameColor = 0;
+    bool m_shadow = false;
+    float m_shadowExtend = 0;
+    std::int32_t m_shadowScale = 2;
+    std::int32_t m_shadowDirection = 0;
+    std::int32_t m_shadowColor = 0;
+    std::int32_t m_rotate = 0;
+    std::int32_t m_clipShape = 0;
+    std::int32_t m_style = 0;
+    bool m_asDefault = true;
+    std::unique_ptr<kelvora::ItemLabel> m_label;
+};
+
+} // namespace kelvora
