@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DxfDrawing.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelvora::formats {
+
+// Reads the drawable entities of a DXF file (text form) into one drawing in
+// model space, with block references expanded.
+class DxfReader
+{
+public:
+    // Returns false with a readable reason when the file holds no drawing.
+    bool read(const QByteArray &data, DxfDrawing *drawing, QString *error);
+};
+
+} // namespace kelvora::formats

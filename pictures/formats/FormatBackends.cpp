@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormatBackends.h"
+
+#include "DxfBackend.h"
+
+namespace kelvora {
+
+std::vector<std::unique_ptr<PictureBackend>> createFormatBackends()
+{
+    std::vector<std::unique_ptr<PictureBackend>> backends;
+    backends.push_back(std::make_unique<DxfBackend>());
+    return backends;
+}
+
+} // namespace kelvora

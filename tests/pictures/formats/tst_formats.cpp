@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FormatBackends.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+
+namespace {
+
+enum class Tone
+{
+    White,
+    Dark,
+    Red,
+    Green,
+    Blue,
+    Yellow
+};
+
+// A pixel to look at, as a fraction of the picture's width and height.
+struct Probe
+{
+    QPointF at;
+    Tone tone;
+};
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(KELVORA_FIXTURES "/pictures/") + name;
+}
+
+bool matches(QRgb c, Tone tone)
+{
+    const int r = qRed(c), g = qGreen(c), b = qBlue(c);
+    switch (tone) {
+    case Tone::White:
+        return r > 235 && g > 235 && b > 235;
+    case Tone::Dark:
+        return r < 160 && g < 160 && b < 160;
+    case Tone::Red:
+        return r > 200 && g < 60 && b < 60;
+    case Tone::Green:
+        return g > 100 && r < 60 && b < 60;
+    case Tone::Blue:
+        return b > 200 && r < 60 && g < 60;
+    case Tone::Yellow:
+        return r > 200 && g > 200 && b < 60;
+    }
+    return false;
+}
+
+// Thin lines land on one pixel or the next after rounding, so a probe passes
+// when any pixel within two of the spot has the tone.
+bool toneNear(const QImage &image, QPointF frac, Tone tone, QRgb *seen)
+{
+    const int cx = int(frac.x() * image.width());
+    const int cy = int(frac.y() * image.height());
+    *seen = image.pixel(qBound(0, cx, image.width() - 1), qBound(0, cy, image.height() - 1));
+    const int radius = tone == Tone::White ? 0 : 2;
+    for (int y = cy - radius; y <= cy + radius; ++y)
+        for (int x = cx - radius; x <= cx + radius; ++x)
+            if (image.valid(x, y) && matches(image.pixel(x, y), tone))
+                return true;
+    return false;
+}
+
+const PictureBackend *backendFor(const std::vector<std::unique_ptr<PictureBackend>> &backends,
+                                 const QString &path)
+{
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(4096);
+    const QString ext = QFileInfo(path).suffix().toLower();
+    for (const auto &b : backends)
+        if (b->canRead(ext, head))
+            return b.get();
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Probe>)
+
+class TestFormats : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void claims_data();
+    void claims();
+    void decode_data();
+    void decode();
+    void damaged_data();
+    void damaged();
+
+private:
+    std::vector<std::unique_ptr<PictureBackend>> m_backends = createFormatBackends();
+};
+
+void TestFormats::claims_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QString>("backend"); // empty: nobody claims it
+
+    const QByteArray ole = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0');
+    QTest::newRow("dxf") << "dxf" << QByteArray("  0\nSECTION\n") << "DXF";
+    QTest::newRow("png is not ours") << "png" << QByteArray("\x89PNG\r\n\x1a\n") << "";
+}
+
+void TestFormats::claims()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, head);
+    QFETCH(QString, backend);
+    QString claimedBy;
+    for (const auto &b : m_backends) {
+        if (b->canRead(extension, head)) {
+            claimedBy = b->name();
+            break;
+        }
+    }
+    QCOMPARE(claimedBy, backend);
+}
+
+void TestFormats::decode_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("maxSize");
+    QTest::addColumn<QSize>("expectedSize");
+    QTest::addColumn<QSize>("sourceSize");
+    QTest::addColumn<QList<Probe>>("probes");
+
+    // The frame spans 0..200 x 0..100 drawing units, padded by 4 on each side.
+    auto dxf = [](double x, double y) {
+        return QPointF((x + 4) / 208, (104 - y) / 108);
+    };
+    const QList<Probe> dxfProbes{
+        {dxf(0, 50), Tone::Dark},        // closing side of the closed frame
+        {dxf(100, 50), Tone::Dark},      // diagonal, y axis up
+        {dxf(150, 75), Tone::Dark},      // diagonal again
+        {dxf(150, 25), Tone::White},     // mirror image of the diagonal
+        {dxf(65, 75), Tone::Dark},       // circle
+        {dxf(50, 75), Tone::White},      // circle's centre
+        {dxf(160.6, 35.6), Tone::Dark},  // arc at 45 degrees
+        {dxf(139.4, 14.4), Tone::White}, // where the arc is not
+        {dxf(120, 70), Tone::White},     {dxf(125, 70), Tone::Dark}, // closing side of the 2D
+                                                                     // polyline
+        {dxf(170, 85), Tone::Dark}, // block reference, scaled twice
+        {dxf(180, 85), Tone::Dark},      {dxf(175, 85), Tone::White}, {dxf(190, 10), Tone::White},
+    };
+    QTest::newRow("dxf default size")
+        << "dxf_shapes.dxf" << QSize() << QSize(1024, 532) << QSize(1024, 532) << dxfProbes;
+    QTest::newRow("dxf drawn large") << "dxf_shapes.dxf" << QSize(4000, 4000) << QSize(4000, 2077)
+                                     << QSize(1024, 532) << dxfProbes;
+    QTest::newRow("dxf drawn small")
+        << "dxf_shapes.dxf" << QSize(416, 1000) << QSize(416, 216) << QSize(1024, 532) << dxfProbes;
+}
+
+void TestFormats::decode()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, maxSize);
+    QFETCH(QSize, expectedSize);
+    QFETCH(QSize, sourceSize);
+    QFETCH(QList<Probe>, probes);
+
+    const QString path = fixture(file);
+    const PictureBackend *backend = backendFor(m_backends, path);
+    QVERIFY(backend);
+    const DecodedPicture picture =
+        backend->decode(path, QFileInfo(path).suffix().toLower(), maxSize);
+    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), expectedSize);
+    QCOMPARE(picture.sourceSize, sourceSize);
+    for (const Probe &p : probes) {
+        QRgb seen = 0;
+        QVERIFY2(toneNear(picture.image, p.at, p.tone, &seen),
+                 qPrintable(QStringLiteral("at (%1, %2) found #%3")
+                                .arg(p.at.x() * picture.image.width(), 0, 'f', 1)
+                                .arg(p.at.y() * picture.image.height(), 0, 'f', 1)
+                                .arg(seen & 0xffffff, 6, 16, QLatin1Char('0'))));
+    }
+}
+
+void TestFormats::damaged_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+
+    auto firstPart = [](const QString &file, double share) {
+        QFile f(fixture(file));
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray all = f.readAll();
+        return all.left(qsizetype(all.size() * share));
+    };
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.append(char((i * 7919 + 13) % 251));
+
+    for (const QString &ext : QStringList{"dxf"}) {
+        QTest::addRow("%s empty", qPrintable(ext)) << "empty." + ext << QByteArray();
+        QTest::addRow("%s garbage", qPrintable(ext)) << "garbage." + ext << garbage;
+    }
+    QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
+    QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
+    QTest::newRow("dxf huge vertex count")
+        << "x.dxf"
+        << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n2000000000\n 70\n1\n"
+                      " 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n");
+}
+
+void TestFormats::damaged()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    const PictureBackend *backend = backendFor(m_backends, path);
+    QVERIFY(backend);
+    const DecodedPicture picture =
+        backend->decode(path, QFileInfo(path).suffix().toLower(), QSize());
+    QVERIFY(!picture.ok());
+    QVERIFY(!picture.error.isEmpty());
+}
+
+QTEST_MAIN(TestFormats)
+#include "tst_formats.moc"
