@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocSetting.h"
+
+#include "PrinterOrientation.h"
+#include "SettingsStore.h"
+#include "Units.h"
+#include "ValueForms.h"
+
+namespace kelvora {
+
+using namespace ValueForms;
+
+namespace {
+const QString kPrefix = QStringLiteral("<[Printer DOC]|[");
+}
+
+void DocSetting::setOrientation(std::int32_t orientation)
+{
+    m_orientation = orientation;
+    if ((orientation == 0 || orientation == 1) && m_context && m_context->Printer)
+        m_context->Printer->setOrientation(orientation);
+}
+
+void DocSetting::ConvScale(std::int32_t unitCode)
+{
+    m_spacingX = ConvertUnit(m_spacingX, m_printScale, unitCode);
+    m_spacingY = ConvertUnit(m_spacingY, m_printScale, unitCode);
+    m_printScale = unitCode;
+}
+
+QString DocSetting::GetDOCFileSetting(const QLocale &locale) const
+{
+    Block b(kPrefix);
+    b.add(QStringLiteral("SpacingX"), Real(m_spacingX, locale));
+    b.add(QStringLiteral("SpacingY"), Real(m_spacingY, locale));
+    b.add(QStringLiteral("PrintScale"), Int(m_printScale));
+    b.add(QStringLiteral("Orientation"), Int(m_orientation));
+    b.add(QStringLiteral("HAlignment"), Int(m_hAlignment));
+    b.add(QStringLiteral("VAlignment"), Int(m_vAlignment));
+    return b.text();
+}
+
+bool DocSetting::LetDOCFileSetting(const QString &tag, const QString &value)
+{
+    auto is = [&](const char *key) {
+        return tag == kPrefix + QLatin1String(key) + QLatin1String("]>");
+    };
+    auto integer = [&](std::int32_t &field) {
+        return Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { field = v; });
+    };
+    Let r = Let::Unknown;
+    if (is("SpacingX"))
+        r = Apply<float>(value, ToReal, [&](float v) { m_spacingX = v; });
+    else if (is("SpacingY"))
+        r = Apply<float>(value, ToReal, [&](float v) { m_spacingY = v; });
+    else if (is("PrintScale"))
+        r = integer(m_printScale);
+    else if (is("Orientation"))
+        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { setOrientation(v); });
+    else if (is("HAlignment"))
+        r = integer(m_hAlignment);
+    else if (is("VAlignment"))
+        r = integer(m_vAlignment);
+    return r != Let::Bad;
+}
+
+void DocSetting::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
+{
+    const SectionReader r(app, section, badKeys);
+    m_spacingX = r.real(QStringLiteral("SpacingX"), 0.1f);
+    m_spacingY = r.real(QStringLiteral("SpacingY"), 0.1f);
+    m_printScale = r.integer(QStringLiteral("PrintScale"), Unit::Inch);
+    setOrientation(r.integer(QStringLiteral("Orientation"), 0));
+    m_hAlignment = r.integer(QStringLiteral("HAlignment"), 1);
+    m_vAlignment = r.integer(QStringLiteral("VAlignment"), 1);
+}
+
+void DocSetting::SaveRegSetting(const QString &app, const QString &section,
+                                const QLocale &locale) const
+{
+    WriteSetting(app, section, QStringLiteral("SpacingX"), Real(m_spacingX, locale));
+    WriteSetting(app, section, QStringLiteral("SpacingY"), Real(m_spacingY, locale));
+    WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));
+    WriteSetting(app, section, QStringLiteral("Orientation"), Int(m_orientation));
+    WriteSetting(app, section, QStringLiteral("HAlignment"), Int(m_hAlignment));
+    WriteSetting(app, section, QStringLiteral("VAlignment"), Int(m_vAlignment));
+}
+
+} // namespace kelvora

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Units.h"
+
+#include <QString>
+#include <cmath>
+
+namespace kelvora {
+
+double TwipsPerUnit(std::int32_t unitCode)
+{
+    switch (unitCode) {
+    case Unit::Twip:
+        return 1.0;
+    case Unit::Point:
+        return 20.0;
+    case Unit::Inch:
+        return 1440.0;
+    case Unit::Millimetre:
+        return 56.7;
+    case Unit::Centimetre:
+        return 567.0;
+    default:
+        return 0.0;
+    }
+}
+
+float ConvertUnit(float value, std::int32_t fromCode, std::int32_t toCode)
+{
+    const double twips = static_cast<double>(value) * TwipsPerUnit(fromCode);
+    const double factor = TwipsPerUnit(toCode);
+    if (factor == 0.0)
+        return 0.0f;
+    return static_cast<float>(twips / factor);
+}
+
+float TwipsToUnit(float twips, std::int32_t toCode)
+{
+    return ConvertUnit(twips, Unit::Twip, toCode);
+}
+
+double SevenDigitValue(float value)
+{
+    if (!std::isfinite(value))
+        return 0.0;
+    // 'g' with 7 digits rounds correctly; the C locale keeps the point.
+    return QString::number(static_cast<double>(value), 'g', 7).toDouble();
+}
+
+std::int32_t TruncatedCount(double quotient)
+{
+    const double rounded = SevenDigitValue(static_cast<float>(quotient));
+    const double whole = std::trunc(rounded);
+    if (whole >= 2147483647.0)
+        return 2147483647;
+    if (whole <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<std::int32_t>(whole);
+}
+
+} // namespace kelvora
