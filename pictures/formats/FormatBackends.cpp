@@ -2,12 +2,16 @@
 #include "FormatBackends.h"
 
 #include "DxfBackend.h"
+#include "EmfBackend.h"
+#include "WmfBackend.h"
 
 namespace kelvora {
 
 std::vector<std::unique_ptr<PictureBackend>> createFormatBackends()
 {
     std::vector<std::unique_ptr<PictureBackend>> backends;
+    backends.push_back(std::make_unique<WmfBackend>());
+    backends.push_back(std::make_unique<EmfBackend>());
     backends.push_back(std::make_unique<DxfBackend>());
     return backends;
 }

@@ -108,6 +108,15 @@ void TestFormats::claims_data()
     QTest::addColumn<QString>("backend"); // empty: nobody claims it
 
     const QByteArray ole = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(504, '\0');
+    const QByteArray placeable = QByteArray::fromHex("D7CDC69A") + QByteArray(40, '\0');
+    const QByteArray bareWmf = QByteArray::fromHex("010009000003") + QByteArray(40, '\0');
+    QByteArray emf = QByteArray::fromHex("01000000") + QByteArray(36, '\0') + " EMF";
+    emf += QByteArray(40, '\0');
+    QTest::newRow("wmf") << "wmf" << placeable << "WMF";
+    QTest::newRow("wmf without placeable header") << "wmf" << bareWmf << "WMF";
+    QTest::newRow("metafile named emf") << "emf" << placeable << "WMF";
+    QTest::newRow("emf") << "emf" << emf << "EMF";
+    QTest::newRow("enhanced metafile named wmf") << "wmf" << emf << "EMF";
     QTest::newRow("dxf") << "dxf" << QByteArray("  0\nSECTION\n") << "DXF";
     QTest::newRow("png is not ours") << "png" << QByteArray("\x89PNG\r\n\x1a\n") << "";
 }
@@ -148,11 +157,27 @@ void TestFormats::decode_data()
         {dxf(50, 75), Tone::White},      // circle's centre
         {dxf(160.6, 35.6), Tone::Dark},  // arc at 45 degrees
         {dxf(139.4, 14.4), Tone::White}, // where the arc is not
-        {dxf(120, 70), Tone::White},     {dxf(125, 70), Tone::Dark}, // closing side of the 2D
-                                                                     // polyline
+        {dxf(120, 70), Tone::White},
+        {dxf(125, 70), Tone::Dark}, // closing side of the 2D
+                                    // polyline
         {dxf(170, 85), Tone::Dark}, // block reference, scaled twice
-        {dxf(180, 85), Tone::Dark},      {dxf(175, 85), Tone::White}, {dxf(190, 10), Tone::White},
+        {dxf(180, 85), Tone::Dark},
+        {dxf(175, 85), Tone::White},
+        {dxf(190, 10), Tone::White},
     };
+    const QList<Probe> rectProbes{
+        {{0.5, 0.5}, Tone::Red},     {{0.125, 0.25}, Tone::Green}, {{0.02, 0.03}, Tone::White},
+        {{0.98, 0.97}, Tone::White}, {{0.5, 0.15}, Tone::White},   {{0.12, 0.6}, Tone::White},
+        {{0.255, 0.45}, Tone::Red},  {{0.745, 0.7}, Tone::Red},    {{0.79, 0.5}, Tone::White},
+    };
+    for (const char *file : {"wmf_rects.wmf", "emf_rects.emf"}) {
+        QTest::addRow("%s own size", file)
+            << file << QSize() << QSize(200, 100) << QSize(200, 100) << rectProbes;
+        QTest::addRow("%s enlarged", file)
+            << file << QSize(1000, 1000) << QSize(1000, 500) << QSize(200, 100) << rectProbes;
+        QTest::addRow("%s reduced", file)
+            << file << QSize(300, 60) << QSize(120, 60) << QSize(200, 100) << rectProbes;
+    }
     QTest::newRow("dxf default size")
         << "dxf_shapes.dxf" << QSize() << QSize(1024, 532) << QSize(1024, 532) << dxfProbes;
     QTest::newRow("dxf drawn large") << "dxf_shapes.dxf" << QSize(4000, 4000) << QSize(4000, 2077)
@@ -203,10 +228,14 @@ void TestFormats::damaged_data()
     for (int i = 0; i < 5000; ++i)
         garbage.append(char((i * 7919 + 13) % 251));
 
-    for (const QString &ext : QStringList{"dxf"}) {
+    for (const QString &ext : QStringList{"wmf", "emf", "dxf"}) {
         QTest::addRow("%s empty", qPrintable(ext)) << "empty." + ext << QByteArray();
         QTest::addRow("%s garbage", qPrintable(ext)) << "garbage." + ext << garbage;
     }
+    QTest::newRow("wmf truncated") << "x.wmf" << firstPart("wmf_rects.wmf", 0.6);
+    QTest::newRow("wmf header only") << "x.wmf" << firstPart("wmf_rects.wmf", 0.2);
+    QTest::newRow("emf truncated") << "x.emf" << firstPart("emf_rects.emf", 0.6);
+    QTest::newRow("emf header only") << "x.emf" << firstPart("emf_rects.emf", 0.35);
     QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
     QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
     QTest::newRow("dxf huge vertex count")
