@@ -385,6 +385,12 @@ private:
 
 bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error)
 {
+    // Without its end mark the file was cut short; a partial drawing would
+    // look complete.
+    if (!data.trimmed().endsWith("EOF")) {
+        *error = QStringLiteral("The DXF drawing is incomplete.");
+        return false;
+    }
     Collector collector;
     try {
         std::istringstream stream(data.toStdString());

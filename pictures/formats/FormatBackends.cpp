@@ -4,6 +4,7 @@
 #include "DxfBackend.h"
 #include "EmfBackend.h"
 #include "WmfBackend.h"
+#include "WpgBackend.h"
 
 namespace kelvora {
 
@@ -12,6 +13,7 @@ std::vector<std::unique_ptr<PictureBackend>> createFormatBackends()
     std::vector<std::unique_ptr<PictureBackend>> backends;
     backends.push_back(std::make_unique<WmfBackend>());
     backends.push_back(std::make_unique<EmfBackend>());
+    backends.push_back(std::make_unique<WpgBackend>());
     backends.push_back(std::make_unique<DxfBackend>());
     return backends;
 }

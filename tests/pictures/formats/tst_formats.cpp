@@ -117,6 +117,7 @@ void TestFormats::claims_data()
     QTest::newRow("metafile named emf") << "emf" << placeable << "WMF";
     QTest::newRow("emf") << "emf" << emf << "EMF";
     QTest::newRow("enhanced metafile named wmf") << "wmf" << emf << "EMF";
+    QTest::newRow("wpg") << "wpg" << QByteArray("\xffWPC\x10\0\0\0\x01\x16") << "WPG";
     QTest::newRow("dxf") << "dxf" << QByteArray("  0\nSECTION\n") << "DXF";
     QTest::newRow("png is not ours") << "png" << QByteArray("\x89PNG\r\n\x1a\n") << "";
 }
@@ -170,7 +171,7 @@ void TestFormats::decode_data()
         {{0.98, 0.97}, Tone::White}, {{0.5, 0.15}, Tone::White},   {{0.12, 0.6}, Tone::White},
         {{0.255, 0.45}, Tone::Red},  {{0.745, 0.7}, Tone::Red},    {{0.79, 0.5}, Tone::White},
     };
-    for (const char *file : {"wmf_rects.wmf", "emf_rects.emf"}) {
+    for (const char *file : {"wmf_rects.wmf", "emf_rects.emf", "wpg_rects.wpg"}) {
         QTest::addRow("%s own size", file)
             << file << QSize() << QSize(200, 100) << QSize(200, 100) << rectProbes;
         QTest::addRow("%s enlarged", file)
@@ -228,7 +229,7 @@ void TestFormats::damaged_data()
     for (int i = 0; i < 5000; ++i)
         garbage.append(char((i * 7919 + 13) % 251));
 
-    for (const QString &ext : QStringList{"wmf", "emf", "dxf"}) {
+    for (const QString &ext : QStringList{"wmf", "emf", "wpg", "dxf"}) {
         QTest::addRow("%s empty", qPrintable(ext)) << "empty." + ext << QByteArray();
         QTest::addRow("%s garbage", qPrintable(ext)) << "garbage." + ext << garbage;
     }
@@ -236,8 +237,11 @@ void TestFormats::damaged_data()
     QTest::newRow("wmf header only") << "x.wmf" << firstPart("wmf_rects.wmf", 0.2);
     QTest::newRow("emf truncated") << "x.emf" << firstPart("emf_rects.emf", 0.6);
     QTest::newRow("emf header only") << "x.emf" << firstPart("emf_rects.emf", 0.35);
+    QTest::newRow("wpg truncated") << "x.wpg" << firstPart("wpg_rects.wpg", 0.6);
+    QTest::newRow("wpg header only") << "x.wpg" << firstPart("wpg_rects.wpg", 0.3);
     QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
     QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
+    QTest::newRow("dxf cut among the entities") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.7);
     QTest::newRow("dxf huge vertex count")
         << "x.dxf"
         << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n2000000000\n 70\n1\n"
