@@ -20,7 +20,11 @@ public:
     // On failure the decoder is empty and error() describes why.
     bool load(const QString &path, QSize maxSize = {});
     // Takes a picture loaded elsewhere (the system loader's icon on white).
+    // Colours follow the picture's format; resolutions become 0.
     void setPicture(const QImage &image);
+    // Takes a picture together with what its file said about it.
+    void setDecoded(DecodedPicture picture);
+    const DecodedPicture &decoded() const { return m_picture; }
     QImage picture() const { return m_picture.image; }
 
     int width() const { return m_picture.image.width(); }
@@ -28,6 +32,8 @@ public:
     // The file's own size before any reduction (equals width/height after
     // setPicture or a full-size load).
     QSize sourceSize() const { return m_picture.sourceSize; }
+    // Indexed pictures: their palette size; others 2^(colour bits), alpha left
+    // out (16777216 for 24-bit colour).
     qint64 colorCount() const { return m_picture.colors; }
     int dpiX() const { return m_picture.dpiX; }
     int dpiY() const { return m_picture.dpiY; }
@@ -52,7 +58,10 @@ bool LoadPictureFile(PictureDecoder &decoder, const QString &path, QString *erro
                      QSize maxSize = {});
 
 // Convenience for thumbnails, previews and printing: the picture reduced to
-// fit inside maxSize (aspect kept), EXIF orientation applied.
+// fit inside maxSize (aspect kept, never enlarged; empty maxSize: full size),
+// EXIF orientation applied, by the same route as LoadPictureFile. Needs no
+// decoder object and may be called from any thread; the error text is in
+// the result's error member.
 DecodedPicture LoadPictureScaled(const QString &path, QSize maxSize);
 
 // The resource bitmap shown in place of a picture that cannot be loaded (73 x 80).

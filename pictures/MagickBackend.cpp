@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MagickBackend.h"
+
+#include "ColorCount.h"
+#include "PictureLimits.h"
+
+#include <Magick++.h>
+#include <QFile>
+#include <QRegularExpression>
+#include <mutex>
+
+namespace kelvora {
+namespace {
+
+// Photo CD stores a pyramid; 768 x 512 is the base image.
+constexpr int PhotoCdBaseWidth = 768;
+constexpr int PhotoCdBaseHeight = 512;
+
+// No picture file of these formats needs more; they are read into memory
+// whole so that a "[" in a file name cannot be taken for a frame number.
+constexpr qint64 MaxFileBytes = MaxPicturePixels * 4 + 65536;
+
+void SetUpMagick()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        using namespace MagickLib;
+        SetMagickResourceLimit(PixelsResource, MaxPicturePixels);
+        // Sixteen bits a channel, four channels, in memory only: no swapping to
+        // disk for a hostile header.
+        SetMagickResourceLimit(MemoryResource, MaxPicturePixels * 8);
+        SetMagickResourceLimit(MapResource, 0);
+        SetMagickResourceLimit(DiskResource, 0);
+        // Pictures are decoded in parallel one per thread already.
+        SetMagickResourceLimit(ThreadsResource, 1);
+    });
+}
+
+QString CleanMessage(const char *what)
+{
+    // "Magick: <reason> (<file>) reported by coders/x.c:123 (Func)" -> "<reason>"
+    QString text = QString::fromLocal8Bit(what);
+    text.remove(QRegularExpression(QStringLiteral("\\s*reported by .*$")));
+    text.remove(QRegularExpression(QStringLiteral("^Magick:\\s*")));
+    text.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)\\s*$")));
+    return text.trimmed();
+}
+
+bool IsCompoundDocument(const QByteArray &head)
+{
+    return head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+}
+
+const char *CoderFor(const QString &extension)
+{
+    if (extension == u"pcx")
+        return "PCX";
+    if (extension == u"dcx")
+        return "DCX";
+    if (extension == u"pcd")
+        return "PCD";
+    if (extension == u"tga")
+        return "TGA";
+    if (extension == u"pix")
+        return "PIX";
+    return nullptr;
+}
+
+int Dpi(double value, MagickLib::ResolutionType units)
+{
+    if (!(value > 0.0) || value > 100000.0)
+        return 0;
+    if (units == MagickLib::PixelsPerInchResolution)
+        return qRound(value);
+    if (units == MagickLib::PixelsPerCentimeterResolution)
+        return qRound(value * 2.54);
+    return 0;
+}
+
+QImage ToQImage(Magick::Image &image)
+{
+    const int width = int(image.columns()), height = int(image.rows());
+    QImage out(width, height, QImage::Format_ARGB32);
+    if (out.isNull())
+        return out;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const char *map = "BGRA";
+#else
+    const char *map = "ARGB";
+#endif
+    // Format_ARGB32 rows are exactly width * 4 bytes, so one export fills it.
+    image.write(0, 0, width, height, map, Magick::CharPixel, out.bits());
+    if (!image.matte())
+        out.reinterpretAsFormat(QImage::Format_RGB32);
+    return out;
+}
+
+} // namespace
+
+QString MagickBackend::name() const
+{
+    return QStringLiteral("GraphicsMagick");
+}
+
+bool MagickBackend::canRead(const QString &extension, const QByteArray &head) const
+{
+    if (!CoderFor(extension))
+        return false;
+    return extension != u"pix" || !IsCompoundDocument(head);
+}
+
+DecodedPicture MagickBackend::decode(const QString &path, const QString &extension,
+                                     QSize maxSize) const
+{
+    DecodedPicture result;
+    const char *coder = CoderFor(extension);
+    if (!coder) {
+        result.error = QStringLiteral("Not a GraphicsMagick format");
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (file.size() > MaxFileBytes) {
+        result.error = QStringLiteral("The file is too large to be a picture of this type");
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.isEmpty()) {
+        result.error = QStringLiteral("The file is empty");
+        return result;
+    }
+
+    SetUpMagick();
+    try {
+        const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
+        const bool photoCd = extension == u"pcd";
+        // Photo CD picks the smallest stored image covering the size hint.
+        QSize hint(PhotoCdBaseWidth, PhotoCdBaseHeight);
+        if (photoCd && !maxSize.isEmpty())
+            hint =
+                hint.boundedTo(QSize(std::max(maxSize.width(), 1), std::max(maxSize.height(), 1)));
+
+        const auto prepare = [&](Magick::Image &image) {
+            image.quiet(true); // a damaged file may still give a partial picture
+            image.subImage(0);
+            image.subRange(1);
+            if (photoCd)
+                image.size(Magick::Geometry(unsigned(hint.width()), unsigned(hint.height())));
+            image.magick(coder);
+        };
+        Magick::Image header;
+        prepare(header);
+        header.ping(blob);
+        const QSize claimed(int(header.columns()), int(header.rows()));
+        if (ExceedsPixelCap(claimed) || claimed.width() <= 0 || claimed.height() <= 0) {
+            result.error = PixelCapError(claimed);
+            return result;
+        }
+
+        Magick::Image image;
+        prepare(image);
+        image.read(blob);
+        result.sourceSize = photoCd ? QSize(PhotoCdBaseWidth, PhotoCdBaseHeight)
+                                    : QSize(int(image.columns()), int(image.rows()));
+        if (photoCd && image.columns() < image.rows())
+            result.sourceSize.transpose(); // stored upright as a portrait
+        if (image.classType() == Magick::PseudoClass && image.colorMapSize() > 0)
+            result.colors = image.colorMapSize();
+        else
+            result.colors =
+                ColorCountForDepth(int(image.depth()), image.constImage()->is_grayscale);
+        result.dpiX = Dpi(image.xResolution(), image.resolutionUnits());
+        result.dpiY = Dpi(image.yResolution(), image.resolutionUnits());
+
+        QImage picture = ToQImage(image);
+        if (picture.isNull()) {
+            result.error = PixelCapError(claimed);
+            return result;
+        }
+        if (!maxSize.isEmpty()) {
+            const QSize target = FitInside(picture.size(), maxSize);
+            if (target != picture.size())
+                picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        result.image = std::move(picture);
+    } catch (const Magick::Exception &e) {
+        result = {};
+        result.error = CleanMessage(e.what());
+    } catch (const std::exception &e) {
+        result = {};
+        result.error = QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+} // namespace kelvora

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PictureBackends.h"
+
+#include "EpsBackend.h"
+#include "MagickBackend.h"
+#include "PictureLimits.h"
+#include "QtImageBackend.h"
+
+#ifdef KELVORA_HAVE_PICTURE_FORMATS
+#include "formats/FormatBackends.h"
+#endif
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kelvora {
+namespace {
+
+constexpr qint64 HeadBytes = 4096;
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("kelvora::Pictures", text);
+}
+
+} // namespace
+
+const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends()
+{
+    static const std::vector<std::unique_ptr<PictureBackend>> backends = [] {
+        std::vector<std::unique_ptr<PictureBackend>> list;
+        list.push_back(std::make_unique<QtImageBackend>());
+#ifdef KELVORA_HAVE_PICTURE_FORMATS
+        // Before GraphicsMagick: FlashPix claims the compound-document .pix files.
+        for (auto &backend : createFormatBackends())
+            list.push_back(std::move(backend));
+#endif
+        list.push_back(std::make_unique<MagickBackend>());
+        list.push_back(std::make_unique<EpsBackend>());
+        return list;
+    }();
+    return backends;
+}
+
+QString PictureExtension(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
+{
+    DecodedPicture result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    const QByteArray head = file.read(HeadBytes);
+    file.close();
+    if (head.isEmpty()) {
+        result.error = Tr("The file is empty");
+        return result;
+    }
+
+    const QString extension = PictureExtension(path);
+    QString firstError;
+    for (const auto &backend : PictureBackends()) {
+        if (!backend->canRead(extension, head))
+            continue;
+        try {
+            result = backend->decode(path, extension, maxSize);
+        } catch (const std::exception &e) {
+            result = {};
+            result.error = QString::fromLocal8Bit(e.what());
+        }
+        if (result.ok())
+            break;
+        if (firstError.isEmpty())
+            firstError =
+                result.error.isEmpty() ? Tr("The picture could not be decoded") : result.error;
+    }
+    if (!result.ok()) {
+        result = {};
+        result.error = firstError.isEmpty() ? Tr("No decoder reads this type of file") : firstError;
+        return result;
+    }
+
+    // Hold every back end to the same promises.
+    if (ExceedsPixelCap(result.image.size())) {
+        const QSize size = result.image.size();
+        result = {};
+        result.error = PixelCapError(size);
+        return result;
+    }
+    if (!maxSize.isEmpty()) {
+        const QSize target = FitInside(result.image.size(), maxSize);
+        if (target != result.image.size())
+            result.image =
+                result.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (!result.sourceSize.isValid())
+        result.sourceSize = result.image.size();
+    return result;
+}
+
+} // namespace kelvora

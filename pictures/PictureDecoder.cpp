@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PictureDecoder.h"
+
+#include "ColorCount.h"
+#include "PictureBackends.h"
+#include "PictureRotation.h"
+#include "SystemPictureLoader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <mutex>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void InitPictureResources()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Q_INIT_RESOURCE(pictures); });
+}
+
+namespace kelvora {
+namespace {
+
+QString UpperExtension(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot + 1).toUpper();
+}
+
+// A file that cannot be opened, or holds nothing, needs no decoder to say so.
+QString FileProblem(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    if (file.size() == 0 && file.peek(1).isEmpty())
+        return QCoreApplication::translate("kelvora::Pictures", "The file is empty");
+    return {};
+}
+
+// The system loader's own complaint is the one the user sees, unless it only
+// failed to recognise a file that the decoder did recognise and could say
+// more about.
+QString ChooseError(const DecodedPicture &decoder, const DecodedPicture &system)
+{
+    const bool systemVague =
+        system.error.isEmpty() || system.error.contains(QLatin1String("Unsupported image format"));
+    if (systemVague && !decoder.error.isEmpty())
+        return decoder.error;
+    return system.error;
+}
+
+} // namespace
+
+PictureDecoder::PictureDecoder() = default;
+PictureDecoder::~PictureDecoder() = default;
+
+bool PictureDecoder::load(const QString &path, QSize maxSize)
+{
+    DecodedPicture picture = DecodeWithBackends(path, maxSize);
+    const bool ok = picture.ok();
+    setDecoded(std::move(picture));
+    return ok;
+}
+
+void PictureDecoder::setPicture(const QImage &image)
+{
+    DecodedPicture picture;
+    picture.image = image;
+    picture.sourceSize = image.size();
+    picture.colors = ColorCountOf(image);
+    setDecoded(std::move(picture));
+}
+
+void PictureDecoder::setDecoded(DecodedPicture picture)
+{
+    if (picture.ok()) {
+        m_error.clear();
+        picture.error.clear();
+        m_picture = std::move(picture);
+    } else {
+        m_error = picture.error;
+        m_picture = {};
+    }
+}
+
+void PictureDecoder::rotate(int hundredthsOfDegree, const QColor &fill)
+{
+    if (m_picture.image.isNull())
+        return;
+    const int angle = ((hundredthsOfDegree % 36000) + 36000) % 36000;
+    m_picture.image = RotatePicture(m_picture.image, angle, fill);
+    m_picture.sourceSize = RotatedSize(m_picture.sourceSize, angle);
+    if (angle == 9000 || angle == 27000)
+        std::swap(m_picture.dpiX, m_picture.dpiY);
+}
+
+void PictureDecoder::release()
+{
+    m_picture = {};
+    m_error.clear();
+}
+
+DecodedPicture LoadPictureScaled(const QString &path, QSize maxSize)
+{
+    DecodedPicture result;
+    result.error = FileProblem(path);
+    if (!result.error.isEmpty())
+        return result;
+
+    const QString extension = UpperExtension(path);
+    if (extension == u"ICO" || extension == u"CUR")
+        return SystemPictureLoader::loadIcon(path, maxSize);
+
+    DecodedPicture decoded = DecodeWithBackends(path, maxSize);
+    if (decoded.ok())
+        return decoded;
+    DecodedPicture system = SystemPictureLoader::load(path, maxSize);
+    if (system.ok())
+        return system;
+    system.error = ChooseError(decoded, system);
+    return system;
+}
+
+bool LoadPictureFile(PictureDecoder &decoder, const QString &path, QString *error, QSize maxSize)
+{
+    DecodedPicture picture = LoadPictureScaled(path, maxSize);
+    const bool ok = picture.ok();
+    if (!ok && error)
+        *error = picture.error;
+    decoder.setDecoded(std::move(picture));
+    return ok;
+}
+
+QImage FileErrorPicture()
+{
+    InitPictureResources();
+    return QImage(QStringLiteral(":/kelvora/pictures/FILEERROR.png"));
+}
+
+} // namespace kelvora

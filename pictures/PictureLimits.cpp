@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PictureLimits.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace kelvora {
+
+bool ExceedsPixelCap(QSize size)
+{
+    return qint64(size.width()) * qint64(size.height()) > MaxPicturePixels;
+}
+
+QString PixelCapError(QSize size)
+{
+    return QCoreApplication::translate("kelvora::Pictures",
+                                       "The picture is too large (%1 x %2 pixels; at most %3 "
+                                       "megapixels can be loaded)")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(MaxPicturePixels / 1000000);
+}
+
+QSize FitInside(QSize source, QSize box)
+{
+    if (source.isEmpty() || box.isEmpty())
+        return source;
+    if (source.width() <= box.width() && source.height() <= box.height())
+        return source;
+    // Compare ratios in integers so a square box gives an exact result.
+    const qint64 sw = source.width(), sh = source.height();
+    const qint64 bw = box.width(), bh = box.height();
+    qint64 w, h;
+    if (sw * bh >= sh * bw) {
+        w = bw;
+        h = (sh * bw + sw / 2) / sw;
+    } else {
+        h = bh;
+        w = (sw * bh + sh / 2) / sh;
+    }
+    return QSize(int(std::max<qint64>(1, w)), int(std::max<qint64>(1, h)));
+}
+
+} // namespace kelvora

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace kelvora {
+
+// The most pixels any back end may decode: a hostile header must not be able
+// to make us allocate gigabytes. 256 megapixels is far beyond any camera.
+inline constexpr qint64 MaxPicturePixels = 256LL * 1000 * 1000;
+
+bool ExceedsPixelCap(QSize size);
+// The readable refusal for a picture over the cap.
+QString PixelCapError(QSize size);
+
+// The size that source takes inside box with its proportions kept. Never
+// larger than source (no upscaling) and never smaller than 1 x 1; an empty
+// box means "full size".
+QSize FitInside(QSize source, QSize box);
+
+} // namespace kelvora

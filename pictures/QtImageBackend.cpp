@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QtImageBackend.h"
+
+#include "ColorCount.h"
+#include "PictureLimits.h"
+#include "ResolutionProbe.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <mutex>
+
+namespace kelvora {
+namespace {
+
+bool IsIndexed(QImage::Format format)
+{
+    return format == QImage::Format_Indexed8 || format == QImage::Format_Mono ||
+           format == QImage::Format_MonoLSB;
+}
+
+// The Qt format names to try for an extension, most likely first. Content
+// detection comes after them in decode().
+QList<QByteArray> FormatsFor(const QString &extension, const QByteArray &head)
+{
+    if (extension == u"dib") {
+        // A .dib is either headerless or a complete "BM" bitmap.
+        if (head.startsWith("BM"))
+            return {"bmp", "dib"};
+        return {"dib", "bmp"};
+    }
+    if (extension == u"rle" || extension == u"bmp")
+        return {"bmp"};
+    if (extension == u"jpg" || extension == u"jpeg" || extension == u"jfif" || extension == u"jpe")
+        return {"jpeg"};
+    if (extension == u"tif" || extension == u"tiff")
+        return {"tiff"};
+    return {extension.toLatin1()};
+}
+
+} // namespace
+
+QString QtImageBackend::name() const
+{
+    return QStringLiteral("Qt image readers");
+}
+
+bool QtImageBackend::canRead(const QString &extension, const QByteArray &) const
+{
+    static const QStringList extensions = {
+        QStringLiteral("bmp"), QStringLiteral("rle"),  QStringLiteral("dib"),
+        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jfif"),
+        QStringLiteral("jpe"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("tif"), QStringLiteral("tiff")};
+    return extensions.contains(extension);
+}
+
+void QtImageBackend::setUpLimits()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Qt counts megabytes of the decoded image; four bytes a pixel at the cap.
+        QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
+    });
+}
+
+DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
+{
+    setUpLimits();
+    DecodedPicture result;
+    reader.setAutoTransform(true);
+
+    const QSize stored = reader.size();
+    if (stored.isValid() && ExceedsPixelCap(stored)) {
+        result.error = PixelCapError(stored);
+        return result;
+    }
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? stored.transposed() : stored;
+    const QImage::Format storedFormat = reader.imageFormat();
+
+    // Indexed pictures are read whole so that their palette can be counted;
+    // they are small and cheap anyway.
+    if (!maxSize.isEmpty() && stored.isValid() && !IsIndexed(storedFormat)) {
+        const QSize target = FitInside(upright, maxSize);
+        if (target != upright)
+            reader.setScaledSize(turned ? target.transposed() : target);
+    }
+
+    QImage image;
+    if (!reader.read(&image)) {
+        result.error = reader.errorString();
+        return result;
+    }
+    result.sourceSize = upright.isValid() ? upright : image.size();
+    if (ExceedsPixelCap(result.sourceSize)) {
+        result.error = PixelCapError(result.sourceSize);
+        return result;
+    }
+    result.colors = IsIndexed(image.format()) || storedFormat == QImage::Format_Invalid
+                        ? ColorCountOf(image)
+                        : ColorCountForFormat(storedFormat);
+    if (!maxSize.isEmpty()) {
+        const QSize target = FitInside(image.size(), maxSize);
+        if (target != image.size())
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    result.image = std::move(image);
+    return result;
+}
+
+DecodedPicture QtImageBackend::decode(const QString &path, const QString &extension,
+                                      QSize maxSize) const
+{
+    QFile probe(path);
+    const QByteArray head = probe.open(QIODevice::ReadOnly) ? probe.read(16) : QByteArray();
+    probe.close();
+
+    // The reader named by the extension first; when it does not recognise the
+    // data (a PNG saved as .jpg), the content decides.
+    DecodedPicture result;
+    bool recognised = false;
+    for (const QByteArray &format : FormatsFor(extension, head)) {
+        QImageReader reader(path, format);
+        reader.setAutoDetectImageFormat(false);
+        if (reader.canRead()) {
+            recognised = true;
+            result = read(reader, maxSize);
+            break;
+        }
+    }
+    if (!recognised) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        result = read(reader, maxSize);
+    }
+    if (!result.ok())
+        return result;
+    const Resolution resolution = ProbeResolution(path);
+    result.dpiX = resolution.dpiX;
+    result.dpiY = resolution.dpiY;
+    return result;
+}
+
+} // namespace kelvora
