@@ -25,7 +25,9 @@ bool DocLineReader::readLine(QString &line)
         bytes.remove(0, 3);
     ++m_lineNumber;
 
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // Stateless: a sequence cut off at the line end is an error, not pending.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     line = utf8.decode(bytes);
     if (utf8.hasError())
         line = QString::fromLatin1(bytes);
