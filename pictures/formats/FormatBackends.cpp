@@ -3,6 +3,7 @@
 
 #include "DxfBackend.h"
 #include "EmfBackend.h"
+#include "GemImgBackend.h"
 #include "WmfBackend.h"
 #include "WpgBackend.h"
 
@@ -15,6 +16,7 @@ std::vector<std::unique_ptr<PictureBackend>> createFormatBackends()
     backends.push_back(std::make_unique<EmfBackend>());
     backends.push_back(std::make_unique<WpgBackend>());
     backends.push_back(std::make_unique<DxfBackend>());
+    backends.push_back(std::make_unique<GemImgBackend>());
     return backends;
 }
 

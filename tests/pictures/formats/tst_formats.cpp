@@ -118,6 +118,7 @@ void TestFormats::claims_data()
     QTest::newRow("emf") << "emf" << emf << "EMF";
     QTest::newRow("enhanced metafile named wmf") << "wmf" << emf << "EMF";
     QTest::newRow("wpg") << "wpg" << QByteArray("\xffWPC\x10\0\0\0\x01\x16") << "WPG";
+    QTest::newRow("gem") << "img" << QByteArray::fromHex("00010008") << "GEM IMG";
     QTest::newRow("dxf") << "dxf" << QByteArray("  0\nSECTION\n") << "DXF";
     QTest::newRow("png is not ours") << "png" << QByteArray("\x89PNG\r\n\x1a\n") << "";
 }
@@ -143,7 +144,10 @@ void TestFormats::decode_data()
     QTest::addColumn<QSize>("maxSize");
     QTest::addColumn<QSize>("expectedSize");
     QTest::addColumn<QSize>("sourceSize");
+    QTest::addColumn<qint64>("colors");
+    QTest::addColumn<QSize>("dpi");
     QTest::addColumn<QList<Probe>>("probes");
+    const qint64 trueColour = 1 << 24;
 
     // The frame spans 0..200 x 0..100 drawing units, padded by 4 on each side.
     auto dxf = [](double x, double y) {
@@ -172,19 +176,47 @@ void TestFormats::decode_data()
         {{0.255, 0.45}, Tone::Red},  {{0.745, 0.7}, Tone::Red},    {{0.79, 0.5}, Tone::White},
     };
     for (const char *file : {"wmf_rects.wmf", "emf_rects.emf", "wpg_rects.wpg"}) {
-        QTest::addRow("%s own size", file)
-            << file << QSize() << QSize(200, 100) << QSize(200, 100) << rectProbes;
+        QTest::addRow("%s own size", file) << file << QSize() << QSize(200, 100) << QSize(200, 100)
+                                           << trueColour << QSize(0, 0) << rectProbes;
         QTest::addRow("%s enlarged", file)
-            << file << QSize(1000, 1000) << QSize(1000, 500) << QSize(200, 100) << rectProbes;
+            << file << QSize(1000, 1000) << QSize(1000, 500) << QSize(200, 100) << trueColour
+            << QSize(0, 0) << rectProbes;
         QTest::addRow("%s reduced", file)
-            << file << QSize(300, 60) << QSize(120, 60) << QSize(200, 100) << rectProbes;
+            << file << QSize(300, 60) << QSize(120, 60) << QSize(200, 100) << trueColour
+            << QSize(0, 0) << rectProbes;
     }
-    QTest::newRow("dxf default size")
-        << "dxf_shapes.dxf" << QSize() << QSize(1024, 532) << QSize(1024, 532) << dxfProbes;
+    auto at = [](double x, double y, QSizeF size) {
+        return QPointF((x + 0.5) / size.width(), (y + 0.5) / size.height());
+    };
+    const QSizeF mono(64, 32);
+    QTest::newRow("gem one plane")
+        << "gem_mono.img" << QSize() << QSize(64, 32) << QSize(64, 32) << qint64(2)
+        << QSize(100, 100)
+        << QList<Probe>{{at(0, 0, mono), Tone::White},  {at(63, 31, mono), Tone::White},
+                        {at(15, 8, mono), Tone::White}, {at(16, 8, mono), Tone::Dark},
+                        {at(47, 23, mono), Tone::Dark}, {at(48, 23, mono), Tone::White},
+                        {at(16, 7, mono), Tone::White}, {at(3, 24, mono), Tone::Dark},
+                        {at(4, 24, mono), Tone::White}, {at(0, 27, mono), Tone::Dark},
+                        {at(1, 27, mono), Tone::White}, {at(62, 31, mono), Tone::Dark},
+                        {at(63, 30, mono), Tone::White}};
+    QTest::newRow("gem one plane reduced")
+        << "gem_mono.img" << QSize(32, 32) << QSize(32, 16) << QSize(64, 32) << qint64(2)
+        << QSize(100, 100)
+        << QList<Probe>{
+               {{0.5, 0.5}, Tone::Dark}, {{0.02, 0.05}, Tone::White}, {{0.97, 0.2}, Tone::White}};
+    const QSizeF ximg(32, 16);
+    QTest::newRow("gem four planes with palette")
+        << "gem_ximg.img" << QSize() << QSize(32, 16) << QSize(32, 16) << qint64(16)
+        << QSize(299, 299)
+        << QList<Probe>{{at(0, 0, ximg), Tone::Red},    {at(15, 11, ximg), Tone::Red},
+                        {at(16, 0, ximg), Tone::Green}, {at(31, 11, ximg), Tone::Green},
+                        {at(0, 12, ximg), Tone::Blue},  {at(31, 15, ximg), Tone::Blue}};
+    QTest::newRow("dxf default size") << "dxf_shapes.dxf" << QSize() << QSize(1024, 532)
+                                      << QSize(1024, 532) << qint64(2) << QSize(0, 0) << dxfProbes;
     QTest::newRow("dxf drawn large") << "dxf_shapes.dxf" << QSize(4000, 4000) << QSize(4000, 2077)
-                                     << QSize(1024, 532) << dxfProbes;
-    QTest::newRow("dxf drawn small")
-        << "dxf_shapes.dxf" << QSize(416, 1000) << QSize(416, 216) << QSize(1024, 532) << dxfProbes;
+                                     << QSize(1024, 532) << qint64(2) << QSize(0, 0) << dxfProbes;
+    QTest::newRow("dxf drawn small") << "dxf_shapes.dxf" << QSize(416, 1000) << QSize(416, 216)
+                                     << QSize(1024, 532) << qint64(2) << QSize(0, 0) << dxfProbes;
 }
 
 void TestFormats::decode()
@@ -193,6 +225,8 @@ void TestFormats::decode()
     QFETCH(QSize, maxSize);
     QFETCH(QSize, expectedSize);
     QFETCH(QSize, sourceSize);
+    QFETCH(qint64, colors);
+    QFETCH(QSize, dpi);
     QFETCH(QList<Probe>, probes);
 
     const QString path = fixture(file);
@@ -203,6 +237,8 @@ void TestFormats::decode()
     QVERIFY2(picture.ok(), qPrintable(picture.error));
     QCOMPARE(picture.image.size(), expectedSize);
     QCOMPARE(picture.sourceSize, sourceSize);
+    QCOMPARE(picture.colors, colors);
+    QCOMPARE(QSize(picture.dpiX, picture.dpiY), dpi);
     for (const Probe &p : probes) {
         QRgb seen = 0;
         QVERIFY2(toneNear(picture.image, p.at, p.tone, &seen),
@@ -229,7 +265,7 @@ void TestFormats::damaged_data()
     for (int i = 0; i < 5000; ++i)
         garbage.append(char((i * 7919 + 13) % 251));
 
-    for (const QString &ext : QStringList{"wmf", "emf", "wpg", "dxf"}) {
+    for (const QString &ext : QStringList{"wmf", "emf", "wpg", "dxf", "img"}) {
         QTest::addRow("%s empty", qPrintable(ext)) << "empty." + ext << QByteArray();
         QTest::addRow("%s garbage", qPrintable(ext)) << "garbage." + ext << garbage;
     }
@@ -239,6 +275,10 @@ void TestFormats::damaged_data()
     QTest::newRow("emf header only") << "x.emf" << firstPart("emf_rects.emf", 0.35);
     QTest::newRow("wpg truncated") << "x.wpg" << firstPart("wpg_rects.wpg", 0.6);
     QTest::newRow("wpg header only") << "x.wpg" << firstPart("wpg_rects.wpg", 0.3);
+    QTest::newRow("gem truncated") << "x.img" << firstPart("gem_mono.img", 0.8);
+    QTest::newRow("gem header only") << "x.img" << firstPart("gem_ximg.img", 0.5);
+    QTest::newRow("gem beyond the pixel cap")
+        << "x.img" << QByteArray::fromHex("00010008000100020055005500FFFF00FFFF") + "\x00\x00";
     QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
     QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
     QTest::newRow("dxf cut among the entities") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.7);
