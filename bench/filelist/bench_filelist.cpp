@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times how long the file list takes to list a large folder, the moment the
+// window cannot answer. Run by hand: bench_filelist [file count]
+#include "FileTypeCache.h"
+#include "FolderLister.h"
+#include "lvFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace kelvora;
+
+namespace {
+
+const char *const extensions[] = {"jpg", "JPG", "png", "bmp", "gif", "tif", "pcx", "txt", "xyz"};
+
+// Roughly the picture filter the album windows set: one piece per extension.
+const char *const picturePattern =
+    "*.bmp;*.rle;*.dib;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.gif;*.tif;*.tiff;*.ico;*.cur;*.pcx;"
+    "*.dcx;*.pcd;*.tga;*.pix;*.eps;*.wmf;*.emf;*.wpg;*.dxf;*.img";
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Timing
+{
+    double wallMs;
+    double cpuMs; // this process alone, whatever else the machine runs
+};
+
+template <typename F> Timing median(int runs, F &&work)
+{
+    std::vector<double> walls, cpus;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        const double cpuStart = cpuMs();
+        timer.start();
+        work();
+        walls.push_back(timer.nsecsElapsed() / 1e6);
+        cpus.push_back(cpuMs() - cpuStart);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+void report(const char *what, Timing t, int listed = -1)
+{
+    std::printf("%-44s wall %7.1f ms, cpu %7.1f ms", what, t.wallMs, t.cpuMs);
+    if (listed >= 0)
+        std::printf(", %d listed", listed);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
+
+    QTemporaryDir dir;
+    for (int i = 0; i < count; ++i) {
+        const char *ext = extensions[i % std::size(extensions)];
+        QFile f(dir.filePath(
+            QStringLiteral("photo_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(ext))));
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(QByteArray(i % 3000, 'x'));
+    }
+
+    lvFile list;
+    list.resize(800, 600);
+    list.show();
+    QApplication::processEvents();
+
+    const Timing cold = median(1, [&] {
+        list.setPath(dir.path()); // every extension is looked up once
+        QApplication::processEvents();
+    });
+    const int listedAll = list.ListCount();
+    const auto refresh = [&] {
+        list.Refresh();
+        QApplication::processEvents();
+    };
+    const Timing warm = median(7, refresh);
+
+    FileTypeCache types;
+    const Timing scanOnly =
+        median(7, [&] { listFolder(dir.path(), QStringLiteral("*.*"), {}, types); });
+
+    list.setPattern(QString::fromLatin1(picturePattern));
+    const int listedPictures = list.ListCount();
+    const Timing pictures = median(7, refresh);
+
+    const Timing sortSize = median(7, [&] {
+        list.sortByColumnClick(1);
+        QApplication::processEvents();
+    });
+
+    std::printf("files in folder: %d (median of 7 runs unless first)\n", count);
+    report("\"*.*\" first listing, types looked up", cold, listedAll);
+    report("\"*.*\" refresh and repaint", warm, listedAll);
+    report("\"*.*\" folder scan alone (listFolder)", scanOnly);
+    report("24-piece picture pattern refresh", pictures, listedPictures);
+    report("header click re-sort", sortSize);
+    return 0;
+}

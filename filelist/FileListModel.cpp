@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileListModel.h"
+
+#include <QCollator>
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace kelvora {
+
+FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent)
+{}
+
+void FileListModel::setEntries(QList<FileEntry> entries)
+{
+    sortEntries(entries);
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+int FileListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int FileListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(FileEntry::ColumnCount);
+}
+
+QVariant FileListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_entries.at(index.row()).texts[index.column()];
+    if (role == Qt::TextAlignmentRole && index.column() == FileEntry::Size)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case FileEntry::Name:
+        return QStringLiteral("Name");
+    case FileEntry::Size:
+        return QStringLiteral("Size");
+    case FileEntry::Type:
+        return QStringLiteral("Type");
+    case FileEntry::Attribution:
+        return QStringLiteral("Attribution");
+    case FileEntry::WrittenTime:
+        return QStringLiteral("Written Time");
+    }
+    return {};
+}
+
+void FileListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= FileEntry::ColumnCount)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<QString> names;
+    for (const QModelIndex &index : before)
+        names.append(m_entries.at(index.row()).name());
+
+    sortEntries(m_entries);
+
+    // Names are unique, so they carry selections across the reordering.
+    QHash<QString, int> rowOf;
+    rowOf.reserve(m_entries.size());
+    for (int row = 0; row < m_entries.size(); ++row)
+        rowOf.insert(m_entries.at(row).name(), row);
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(rowOf.value(names.at(i)), before.at(i).column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::sortEntries(QList<FileEntry> &entries) const
+{
+    // The locale's collation without regard to case, as file managers order
+    // names. Folding first keeps case out also where the collator ignores its
+    // case setting (the C locale); keys are built once per row.
+    const QCollator collator(QLocale::system());
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(entries.size());
+    for (const FileEntry &e : std::as_const(entries))
+        keys.push_back(collator.sortKey(e.texts[m_sortColumn].toCaseFolded()));
+
+    std::vector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ascending ? keys[a].compare(keys[b]) < 0 : keys[b].compare(keys[a]) < 0;
+    });
+
+    QList<FileEntry> sorted;
+    sorted.reserve(entries.size());
+    for (int i : order)
+        sorted.append(std::move(entries[i]));
+    entries = std::move(sorted);
+}
+
+} // namespace kelvora

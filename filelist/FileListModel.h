@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FileEntry.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace kelvora {
+
+// The rows of a file list, kept in display order: sorting reorders the rows
+// themselves, so row i is always the i-th file the user sees.
+class FileListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit FileListModel(QObject *parent = nullptr);
+
+    // Replaces every row at once, sorted by the current sort column.
+    void setEntries(QList<FileEntry> entries);
+    const FileEntry &entry(int row) const { return m_entries.at(row); }
+
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // Orders rows by the column's text; equal texts keep their order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void sortEntries(QList<FileEntry> &entries) const;
+
+    QList<FileEntry> m_entries;
+    int m_sortColumn = FileEntry::Name;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace kelvora

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FileTypeCache.h"
+
+#include <QColor>
+#include <QVariantMap>
+#include <QWidget>
+
+namespace kelvora {
+
+class FileListModel;
+class FileListView;
+
+// The program's list of one folder's files: the files matching Pattern in
+// Path, with their size, type, attributes and last-write time, sortable by
+// clicking a column header. Positions are 0-based in display order.
+class lvFile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Starts in the process's current folder with the pattern "*.*".
+    explicit lvFile(QWidget *parent = nullptr);
+    ~lvFile() override;
+
+    // The listed folder; always ends with "/". Setting it refreshes the list
+    // and raises PathChange.
+    QString Path() const { return m_path; }
+    void setPath(const QString &path);
+
+    // ";"-separated wildcards such as "*.jpg;*.jpeg". Setting it refreshes
+    // the list and raises PatternChange.
+    QString Pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+
+    // Whether files with the attribute are listed; takes effect at the next
+    // refresh. (The setters are named apart from QWidget::setHidden.)
+    bool Hidden() const { return m_hidden; }
+    void setHiddenAttribute(bool list);
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnlyAttribute(bool list);
+    bool System() const { return m_system; }
+    void setSystemAttribute(bool list);
+
+    // Kept and saved, without effect on the listing or the selection mode.
+    bool Archive() const { return m_archive; }
+    void setArchiveAttribute(bool value);
+    bool Normal() const { return m_normal; }
+    void setNormalAttribute(bool value);
+    bool MultiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool value);
+    // 3 is the report view with columns, the only one this list draws.
+    int View() const { return m_view; }
+    void setView(int view);
+
+    QColor BackColor() const;
+    void setBackColor(const QColor &color);
+    QColor ForeColor() const;
+    void setForeColor(const QColor &color);
+
+    int ListCount() const;
+    // The selected file's position, -1 when none. Setting a position selects
+    // that file, scrolls to it and raises Click; -1 clears the selection.
+    // Other positions outside the list throw std::out_of_range.
+    int ListIndex() const;
+    void setListIndex(int index);
+    // Name of the file at a position; throws std::out_of_range outside it.
+    QString List(int index) const;
+    // Name of the selected file without its folder; empty when none.
+    QString FileName() const;
+
+    // Applies a header click: the current sort column reverses its order,
+    // another column becomes the sort column in the order last used.
+    void sortByColumnClick(int column);
+    int sortColumn() const;
+    Qt::SortOrder sortOrder() const;
+
+    // Saved properties: only values that differ from their defaults are
+    // written; names are read without regard to letter case.
+    QVariantMap WriteProperties() const;
+    void ReadProperties(const QVariantMap &bag);
+
+    // The inner list, for windows that lay out or focus it.
+    FileListView *innerList() const { return m_list; }
+
+public slots:
+    void Refresh();
+
+signals:
+    void Click();
+    void DblClick();
+    void PathChange();
+    void PatternChange();
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The handler may change the character; 0 swallows it.
+    void KeyPress(int &character);
+    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // Positions are in this control's coordinates.
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+
+private:
+    void connectInnerList();
+    QPoint toControl(QPoint viewportPos) const;
+
+    FileListModel *m_model;
+    FileListView *m_list;
+    FileTypeCache m_types;
+
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
+    bool m_archive = true;
+    bool m_hidden = false;
+    bool m_normal = true;
+    bool m_readOnly = true;
+    bool m_system = false;
+    bool m_multiSelect = false;
+    int m_view = 3;
+};
+
+} // namespace kelvora

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileListView.h"
+#include "lvFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <stdexcept>
+
+using namespace kelvora;
+
+namespace {
+
+void makeFile(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(QByteArray(bytes, 'x'));
+}
+
+QStringList listed(const lvFile &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.ListCount(); ++i)
+        names.append(list.List(i));
+    return names;
+}
+
+QString cell(const lvFile &list, int row, int column)
+{
+    const QAbstractItemModel *model = list.innerList()->model();
+    return model->data(model->index(row, column)).toString();
+}
+
+} // namespace
+
+class TestLvFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // Sizes chosen so that their texts sort differently from their values.
+        makeFile(m_dir.filePath(QStringLiteral("beta.jpg")), 9 * 1024);
+        makeFile(m_dir.filePath(QStringLiteral("Alpha.png")), 10 * 1024);
+        makeFile(m_dir.filePath(QStringLiteral("gamma.jpg")), 1025);
+        makeFile(m_dir.filePath(QStringLiteral("delta.txt")), 0);
+        makeFile(m_dir.filePath(QStringLiteral("README")), 100);
+        QDir(m_dir.path()).mkdir(QStringLiteral("sub.jpg"));
+    }
+
+    void startsInCurrentFolder()
+    {
+        lvFile list;
+        QCOMPARE(list.Path(), QDir::currentPath() + QLatin1Char('/'));
+        QCOMPARE(list.Pattern(), QStringLiteral("*.*"));
+        QVERIFY(!list.Hidden());
+        QVERIFY(list.ReadOnly());
+        QVERIFY(!list.System());
+        QCOMPARE(list.ListIndex(), -1);
+    }
+
+    void columns()
+    {
+        lvFile list;
+        const QAbstractItemModel *model = list.innerList()->model();
+        QStringList captions;
+        for (int c = 0; c < model->columnCount(); ++c)
+            captions.append(model->headerData(c, Qt::Horizontal).toString());
+        QCOMPARE(captions, (QStringList{"Name", "Size", "Type", "Attribution", "Written Time"}));
+        for (int c = 0; c < model->columnCount(); ++c)
+            QCOMPARE(list.innerList()->header()->sectionSize(c), list.logicalDpiX());
+    }
+
+    void pathRule_data()
+    {
+        QTest::addColumn<bool>("slash");
+        QTest::newRow("without trailing slash") << false;
+        QTest::newRow("with trailing slash") << true;
+    }
+    void pathRule()
+    {
+        QFETCH(bool, slash);
+        lvFile list;
+        QSignalSpy pathChange(&list, &lvFile::PathChange);
+        QSignalSpy click(&list, &lvFile::Click);
+        list.setPath(m_dir.path() + (slash ? QStringLiteral("/") : QString()));
+        QCOMPARE(pathChange.count(), 1);
+        QCOMPARE(click.count(), 0);
+        QCOMPARE(list.Path(), m_dir.path() + QLatin1Char('/'));
+        QCOMPARE(list.ListCount(), 5);
+    }
+
+    void missingFolderListsNothing()
+    {
+        lvFile list;
+        list.setPath(m_dir.path());
+        QSignalSpy pathChange(&list, &lvFile::PathChange);
+        list.setPath(m_dir.filePath(QStringLiteral("no such folder")));
+        QCOMPARE(pathChange.count(), 1);
+        QCOMPARE(list.ListCount(), 0);
+        QCOMPARE(list.ListIndex(), -1);
+        QCOMPARE(list.FileName(), QString());
+    }
+
+    void patternChange()
+    {
+        lvFile list;
+        list.setPath(m_dir.path());
+        QSignalSpy patternChange(&list, &lvFile::PatternChange);
+        QSignalSpy pathChange(&list, &lvFile::PathChange);
+        list.setPattern(QStringLiteral("*.JPG;;*.png"));
+        QCOMPARE(patternChange.count(), 1);
+        QCOMPARE(pathChange.count(), 0);
+        QCOMPARE(listed(list), (QStringList{"beta.jpg", "gamma.jpg"}));
+        list.setPattern(QString());
+        QCOMPARE(list.ListCount(), 0);
+    }
+
+    void attributeSettingsWaitForRefresh()
+    {
+        QTemporaryDir dir;
+        makeFile(dir.filePath(QStringLiteral(".hidden.jpg")), 1);
+        makeFile(dir.filePath(QStringLiteral("shown.jpg")), 1);
+        lvFile list;
+        list.setPath(dir.path());
+        QCOMPARE(listed(list), QStringList{"shown.jpg"});
+        list.setHiddenAttribute(true);
+        QCOMPARE(list.ListCount(), 1);
+        list.Refresh();
+        QCOMPARE(listed(list), (QStringList{".hidden.jpg", "shown.jpg"}));
+    }
+
+    void selectionMembers()
+    {
+        lvFile list;
+        list.setPath(m_dir.path());
+        QCOMPARE(listed(list),
+                 (QStringList{"Alpha.png", "beta.jpg", "delta.txt", "gamma.jpg", "README"}));
+        QSignalSpy click(&list, &lvFile::Click);
+
+        list.setListIndex(2);
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(list.ListIndex(), 2);
+        QCOMPARE(list.FileName(), QStringLiteral("delta.txt"));
+
+        list.setListIndex(-1);
+        QCOMPARE(click.count(), 2);
+        QCOMPARE(list.ListIndex(), -1);
+        QCOMPARE(list.FileName(), QString());
+
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.setListIndex(5));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.setListIndex(-2));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.List(5));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.List(-1));
+        QCOMPARE(click.count(), 2);
+
+        // A refresh drops the selection without a Click.
+        list.setListIndex(1);
+        click.clear();
+        list.Refresh();
+        QCOMPARE(list.ListIndex(), -1);
+        QCOMPARE(list.FileName(), QString());
+        QCOMPARE(click.count(), 0);
+    }
+
+    void columnTexts()
+    {
+        lvFile list;
+        list.setPath(m_dir.path());
+        QHash<QString, QStringList> rows;
+        for (int r = 0; r < list.ListCount(); ++r)
+            rows.insert(cell(list, r, 0), {cell(list, r, 1), cell(list, r, 2), cell(list, r, 3)});
+        QCOMPARE(rows.value("gamma.jpg"), (QStringList{"2KB", "JPEG image", "N"}));
+        QCOMPARE(rows.value("delta.txt").at(0), QStringLiteral("0KB"));
+        QCOMPARE(rows.value("README"), (QStringList{"1KB", "", "N"}));
+    }
+
+    void sortingToggleRule()
+    {
+        lvFile list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setPath(m_dir.path());
+        list.setListIndex(list.ListCount() - 1); // README
+        QHeaderView *header = list.innerList()->header();
+        auto clickHeader = [header](int column) {
+            const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(x, header->height() / 2));
+        };
+
+        clickHeader(1); // Size: 0KB 10KB 1KB 2KB 9KB, ascending by text
+        QCOMPARE(listed(list),
+                 (QStringList{"delta.txt", "Alpha.png", "README", "gamma.jpg", "beta.jpg"}));
+        QCOMPARE(list.FileName(), QStringLiteral("README")); // the selection follows its file
+        QCOMPARE(list.ListIndex(), 2);
+
+        clickHeader(1);
+        QCOMPARE(listed(list),
+                 (QStringList{"beta.jpg", "gamma.jpg", "README", "Alpha.png", "delta.txt"}));
+        QCOMPARE(list.sortOrder(), Qt::DescendingOrder);
+
+        clickHeader(0); // a new column keeps the order last used
+        QCOMPARE(list.sortColumn(), 0);
+        QCOMPARE(listed(list),
+                 (QStringList{"README", "gamma.jpg", "delta.txt", "beta.jpg", "Alpha.png"}));
+        QCOMPARE(header->sortIndicatorSection(), 0);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // A refresh keeps the sort.
+        list.Refresh();
+        QCOMPARE(list.List(0), QStringLiteral("README"));
+    }
+
+    void mouseClickAndDoubleClick()
+    {
+        lvFile list;
+        list.resize(600, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setPath(m_dir.path());
+        FileListView *view = list.innerList();
+        QWidget *viewport = view->viewport();
+        const QPoint second = view->visualRect(view->model()->index(1, 0)).center();
+        const QPoint empty(20, viewport->height() - 5);
+        QVERIFY(!view->indexAt(empty).isValid());
+
+        QSignalSpy click(&list, &lvFile::Click);
+        QSignalSpy dblClick(&list, &lvFile::DblClick);
+        QSignalSpy mouseDown(&list, &lvFile::MouseDown);
+
+        // Nothing selected: a double click on free space raises nothing.
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
+        QCOMPARE(dblClick.count(), 0);
+        QCOMPARE(click.count(), 0);
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, second);
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(list.ListIndex(), 1);
+
+        // The right button reports its press but leaves the selection alone.
+        mouseDown.clear();
+        const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+        QTest::mousePress(viewport, Qt::RightButton, {}, first);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, first);
+        QCOMPARE(mouseDown.count(), 1);
+        QCOMPARE(mouseDown.first().at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        const QPoint inControl = viewport->mapTo(&list, first);
+        QCOMPARE(mouseDown.first().at(2).toInt(), inControl.x());
+        QCOMPARE(mouseDown.first().at(3).toInt(), inControl.y());
+        QCOMPARE(list.ListIndex(), 1);
+        QCOMPARE(click.count(), 1);
+
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, second);
+        QCOMPARE(dblClick.count(), 1);
+        QCOMPARE(list.FileName(), list.List(1));
+    }
+
+    void keyboardChoiceRaisesClick()
+    {
+        lvFile list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setPath(m_dir.path());
+        list.setListIndex(0);
+        QSignalSpy click(&list, &lvFile::Click);
+        QSignalSpy keyDown(&list, &lvFile::KeyDown);
+        QTest::keyClick(list.innerList(), Qt::Key_Down);
+        QCOMPARE(list.ListIndex(), 1);
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(keyDown.count(), 1);
+        QCOMPARE(keyDown.first().at(0).toInt(), int(Qt::Key_Down));
+    }
+
+    void keyPressHandlerCanSwallow()
+    {
+        lvFile list;
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setPath(m_dir.path());
+        list.setListIndex(0);
+        QList<int> seen;
+        connect(&list, &lvFile::KeyPress, &list, [&seen](int &character) {
+            seen.append(character);
+            character = 0;
+        });
+        QTest::keyClick(list.innerList(), Qt::Key_G, {}); // would jump to gamma.jpg
+        QCOMPARE(seen, QList<int>{'g'});
+        QCOMPARE(list.ListIndex(), 0);
+    }
+
+    void propertiesRoundTrip()
+    {
+        lvFile list;
+        QVERIFY(list.WriteProperties().isEmpty());
+        list.setPattern(QStringLiteral("*.jpg"));
+        list.setSystemAttribute(true);
+        list.setBackColor(Qt::yellow);
+        const QVariantMap bag = list.WriteProperties();
+        QCOMPARE(bag.keys(), (QStringList{"BackColor", "Pattern", "System"}));
+
+        lvFile restored;
+        restored.ReadProperties(
+            {{"pattern", "*.jpg"}, {"SYSTEM", true}, {"backcolor", QColor(Qt::yellow)}});
+        QCOMPARE(restored.Pattern(), QStringLiteral("*.jpg"));
+        QVERIFY(restored.System());
+        QCOMPARE(restored.BackColor(), QColor(Qt::yellow));
+    }
+
+    void screenshot()
+    {
+        QTemporaryDir dir;
+        const char *names[] = {"IMG_0001.JPG", "IMG_0002.JPG", "beach.png", "scan.tif",
+                               "notes.txt",    ".thumbs.db",   "README",    "party.gif"};
+        qint64 size = 700;
+        for (const char *name : names)
+            makeFile(dir.filePath(QString::fromLatin1(name)), size *= 3);
+        QFile::setPermissions(dir.filePath(QStringLiteral("scan.tif")),
+                              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        lvFile list;
+        list.setHiddenAttribute(true);
+        list.resize(640, 260);
+        list.setPath(dir.path());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setListIndex(2);
+        const QString out = qEnvironmentVariable("KELVORA_SCREENSHOT_DIR");
+        if (!out.isEmpty())
+            QVERIFY(list.grab().save(out + QStringLiteral("/lvfile.png")));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestLvFile)
+#include "tst_lvfile.moc"
