@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandDispatcher.h"
+
+#include "FileTypes.h"
+#include "Messages.h"
+#include "SettingsStore.h"
+#include "WindowCommands.h"
+#include "WindowRegistry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace kelvora {
+
+namespace {
+
+const QString kCantOpen = QStringLiteral("Can't Open the File!");
+const QString kNoPrinterStops = QStringLiteral("Can't find the printer!\r\nKelvora Stops!");
+const QString kNoPrinterViewer =
+    QStringLiteral("Can't find the printer!\r\nYou may only run the Album Viewer!");
+const QString kDocFirstLine = QStringLiteral("<[Kelvora Printer DOC]>");
+const QString kItemTag = QStringLiteral("<[Printer Item]|[AddNew]>");
+
+class BusyPointer
+{
+public:
+    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+// One whole line, without its CR LF or LF.
+bool readLine(QFile &file, QString *line)
+{
+    if (file.atEnd())
+        return false;
+    QByteArray bytes = file.readLine();
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    *line = QString::fromUtf8(bytes);
+    return true;
+}
+
+} // namespace
+
+CommandDispatcher::CommandDispatcher(WindowRegistry &windows, Messenger &messenger,
+                                     const PrinterPresence &printers)
+    : m_windows(windows), m_messenger(messenger), m_printers(printers)
+{}
+
+void CommandDispatcher::endProgram(Origin origin)
+{
+    // A command from another copy (a file manager passing a vanished file)
+    // must not close the user's windows and lose an unsaved print list.
+    if (origin == Origin::FirstStart)
+        m_endRequested = true;
+}
+
+void CommandDispatcher::showAlbumPrinterOrStop(Origin origin, bool *stopped)
+{
+    *stopped = !m_printers.isPrinterInstalled();
+    if (*stopped) {
+        m_messenger.show(MessageIcon::Information, kNoPrinterStops);
+        endProgram(origin);
+        return;
+    }
+    m_windows.show(WindowName::AlbumPrinter);
+}
+
+void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin origin)
+{
+    m_windows.show(WindowName::Toolbar);
+    bool stopped = false;
+    switch (CommandLine::Classify(commandLine)) {
+    case CommandCode::None:
+        break;
+    case CommandCode::AlbumPrinter:
+        showAlbumPrinterOrStop(origin, &stopped);
+        break;
+    case CommandCode::AddAlbumPrinterList:
+        showAlbumPrinterOrStop(origin, &stopped);
+        if (!stopped && !AddPictureFromCommandLine(commandLine))
+            m_messenger.show(MessageIcon::Information, kCantOpen);
+        break;
+    case CommandCode::AlbumViewer:
+        m_windows.show(WindowName::AlbumViewer);
+        break;
+    case CommandCode::ViewImage:
+        if (!ViewImageFromCommandLine(commandLine)) {
+            m_messenger.show(MessageIcon::Information, kCantOpen);
+            endProgram(origin);
+        }
+        break;
+    case CommandCode::Auto:
+        if (ReadSetting(AppName, QStringLiteral("Kelvora"), QStringLiteral("Start"),
+                        QStringLiteral("AlbumPrinter")) == QLatin1String("AlbumPrinter")) {
+            if (m_printers.isPrinterInstalled()) {
+                m_windows.show(WindowName::AlbumPrinter);
+            } else {
+                m_messenger.show(MessageIcon::Information, kNoPrinterViewer);
+                m_windows.show(WindowName::AlbumViewer);
+            }
+        } else {
+            m_windows.show(WindowName::AlbumViewer);
+        }
+        break;
+    case CommandCode::OpenAlbumPrinterList:
+        m_windows.show(WindowName::AlbumPrinter);
+        if (!OpenDocumentFromCommandLine(commandLine))
+            m_messenger.show(MessageIcon::Information, kCantOpen);
+        break;
+    case CommandCode::OpenListForSlideShow:
+        SlideShowFromCommandLine(commandLine);
+        break;
+    }
+}
+
+bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine)
+{
+    if (!m_printers.isPrinterInstalled()) {
+        m_messenger.show(MessageIcon::Information, kNoPrinterStops);
+        return false;
+    }
+    const QString path = CommandLine::ExtractPath(
+        commandLine, CommandLine::SwitchText(CommandCode::AddAlbumPrinterList));
+    if (!CommandLine::PathExists(path) || !IsPictureFile(path))
+        return false;
+    const QString fileName = QFileInfo(path).fileName();
+    QString folder = path.left(path.size() - fileName.size());
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    auto *printer = m_windows.loadAs<AlbumPrinterCommands>(WindowName::AlbumPrinter);
+    if (!printer)
+        return false;
+    printer->AppendPicture(folder, fileName);
+    return true;
+}
+
+bool CommandDispatcher::OpenDocumentFromCommandLine(const QString &commandLine)
+{
+    if (!m_printers.isPrinterInstalled()) {
+        m_messenger.show(MessageIcon::Information, kNoPrinterStops);
+        return false;
+    }
+    const QString path = CommandLine::ExtractPath(
+        commandLine, CommandLine::SwitchText(CommandCode::OpenAlbumPrinterList));
+    if (!CommandLine::PathExists(path))
+        return false;
+    auto *printer = m_windows.loadAs<AlbumPrinterCommands>(WindowName::AlbumPrinter);
+    if (!printer)
+        return false;
+    printer->OpenFile(path);
+    return true;
+}
+
+bool CommandDispatcher::ViewImageFromCommandLine(const QString &commandLine)
+{
+    const QString path =
+        CommandLine::ExtractPath(commandLine, CommandLine::SwitchText(CommandCode::ViewImage));
+    if (!CommandLine::PathExists(path) || !IsPictureFile(path))
+        return false;
+    QWidget *window = m_windows.show(WindowName::ImageViewer);
+    auto *viewer = dynamic_cast<ImageViewerCommands *>(window);
+    if (!viewer)
+        return false;
+    viewer->LoadImage(path);
+    return true;
+}
+
+bool CommandDispatcher::SlideShowFromCommandLine(const QString &commandLine)
+{
+    const QString path = CommandLine::ExtractPath(
+        commandLine, CommandLine::SwitchText(CommandCode::OpenListForSlideShow));
+    if (!CommandLine::PathExists(path))
+        return false;
+    ReadSlideShowList(path);
+    return true;
+}
+
+bool CommandDispatcher::ReadSlideShowList(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_messenger.show(MessageIcon::Critical,
+                         file.errorString() + QStringLiteral("\r\nCan't Open the File!"));
+        return false;
+    }
+    QStringList pictures;
+    bool wrongType = false;
+    {
+        BusyPointer busy;
+        QString line;
+        if (readLine(file, &line) && line != kDocFirstLine) {
+            wrongType = true;
+        } else {
+            QString value;
+            while (readLine(file, &line) && readLine(file, &value)) {
+                if (line == kItemTag)
+                    pictures.append(value);
+            }
+        }
+    }
+    if (wrongType) {
+        m_messenger.show(MessageIcon::Plain, QStringLiteral("File type error!"));
+        return false;
+    }
+    auto *show = m_windows.loadAs<SlideShowCommands>(WindowName::SlideShow);
+    if (!show)
+        return false;
+    show->ClearList();
+    for (const QString &picture : std::as_const(pictures))
+        show->AddToList(picture);
+    m_windows.show(WindowName::SlideShow);
+    return true;
+}
+
+} // namespace kelvora

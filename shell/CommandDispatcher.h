@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "CommandLine.h"
+
+#include <QString>
+
+namespace kelvora {
+
+class Messenger;
+class WindowRegistry;
+
+// Whether the system has somewhere to print to.
+class PrinterPresence
+{
+public:
+    virtual ~PrinterPresence() = default;
+    virtual bool isPrinterInstalled() const = 0;
+};
+
+// Turns one command line into an action: a window shown, a picture added to
+// the print list, a document opened, an image viewed or a slide show played.
+class CommandDispatcher
+{
+public:
+    enum class Origin
+    {
+        FirstStart, // this process's own command line: failures may end the program
+        Forwarded,  // sent by another copy: the running program is never ended
+    };
+
+    CommandDispatcher(WindowRegistry &windows, Messenger &messenger,
+                      const PrinterPresence &printers);
+
+    void DispatchCommandLine(const QString &commandLine, Origin origin = Origin::FirstStart);
+
+    bool AddPictureFromCommandLine(const QString &commandLine);
+    bool OpenDocumentFromCommandLine(const QString &commandLine);
+    bool ViewImageFromCommandLine(const QString &commandLine);
+    bool SlideShowFromCommandLine(const QString &commandLine);
+    bool ReadSlideShowList(const QString &path);
+
+    // Set when a first-start dispatch decided that the program ends.
+    bool endRequested() const { return m_endRequested; }
+
+private:
+    void showAlbumPrinterOrStop(Origin origin, bool *stopped);
+    void endProgram(Origin origin);
+
+    WindowRegistry &m_windows;
+    Messenger &m_messenger;
+    const PrinterPresence &m_printers;
+    bool m_endRequested = false;
+};
+
+} // namespace kelvora

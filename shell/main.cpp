@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AppInfo.h"
+#include "AppWindows.h"
+#include "CommandDispatcher.h"
+#include "CommandLine.h"
+#include "FileTypes.h"
+#include "InstanceLink.h"
+#include "Messages.h"
+#include "SettingsStore.h"
+#include "StartupRegistration.h"
+#include "WindowRegistry.h"
+#include "frmDDEServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+using namespace kelvora;
+
+namespace {
+
+// The system's printers always include the PDF destination, so printing is
+// always possible here.
+class SystemPrinters : public PrinterPresence
+{
+public:
+    bool isPrinterInstalled() const override { return true; }
+};
+
+// Desktop registration of the program's verbs; see the shell integration.
+class DesktopRegistrar : public ShellVerbRegistrar
+{
+public:
+    void RegisterShellVerbs() override {}
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelvora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
+    QApplication::setApplicationVersion(AppInfo::VersionText());
+    // The hidden server window keeps the program alive behind its tray icon.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString commandLine = CommandLine::Join(QApplication::arguments().mid(1));
+    AppInfo::DecimalSeparator();
+    FileTypeTable();
+
+    InstanceLock lock;
+    if (!lock.tryLock()) {
+        InstanceLink::SendCommand(commandLine);
+        return 0;
+    }
+
+    SettingsStore::setProblemHandler(
+        [](const QString &text) { ShowMessage(nullptr, MessageIcon::Critical, text); });
+
+    WindowRegistry registry;
+    WindowRegistry::setInstance(&registry);
+    RegisterAppWindows(registry);
+
+    SystemPrinters printers;
+    MessageBoxMessenger messenger;
+    CommandDispatcher dispatcher(registry, messenger, printers);
+
+    auto *server = new frmDDEServer([&dispatcher](const QString &forwarded) {
+        dispatcher.DispatchCommandLine(forwarded, CommandDispatcher::Origin::Forwarded);
+    });
+    server->setAttribute(Qt::WA_DeleteOnClose);
+    registry.adopt(WindowName::DDEServer, server);
+    server->startLink();
+
+    if (ReadBoolSetting(QStringLiteral("Kelvora"), QStringLiteral("Show Tips at Startup"), true))
+        registry.show(WindowName::Tip);
+
+    DesktopRegistrar registrar;
+    KeepShellRegistrationCurrent(registrar, QApplication::applicationDirPath(),
+                                 AppInfo::VersionText());
+
+    dispatcher.DispatchCommandLine(commandLine, CommandDispatcher::Origin::FirstStart);
+    if (dispatcher.endRequested())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowRegistry.h"
+
+#include <QCoreApplication>
+
+namespace kelvora {
+
+namespace {
+WindowRegistry *g_registry = nullptr;
+}
+
+WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent)
+{}
+
+WindowRegistry::~WindowRegistry()
+{
+    if (g_registry == this)
+        g_registry = nullptr;
+}
+
+WindowRegistry *WindowRegistry::instance()
+{
+    return g_registry;
+}
+
+void WindowRegistry::setInstance(WindowRegistry *registry)
+{
+    g_registry = registry;
+}
+
+void WindowRegistry::registerWindow(const QString &name, Factory factory, bool singleInstance)
+{
+    m_kinds.insert(name, Kind{std::move(factory), singleInstance});
+}
+
+bool WindowRegistry::isRegistered(const QString &name) const
+{
+    return m_kinds.contains(name);
+}
+
+void WindowRegistry::prune() const
+{
+    m_loaded.removeIf([](const Loaded &l) { return l.window.isNull(); });
+}
+
+QWidget *WindowRegistry::load(const QString &name)
+{
+    const auto kind = m_kinds.constFind(name);
+    if (kind == m_kinds.constEnd())
+        return nullptr;
+    prune();
+    if (kind->single) {
+        for (const Loaded &l : std::as_const(m_loaded)) {
+            if (l.name == name)
+                return l.window;
+        }
+    }
+    QWidget *window = kind->factory();
+    if (!window)
+        return nullptr;
+    // Closing a window unloads it, as a closed form does.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    adopt(name, window);
+    emit windowLoaded(name, window);
+    return window;
+}
+
+QWidget *WindowRegistry::show(const QString &name)
+{
+    QWidget *window = load(name);
+    if (window) {
+        if (window->isMinimized())
+            window->showNormal();
+        else
+            window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return window;
+}
+
+void WindowRegistry::adopt(const QString &name, QWidget *window)
+{
+    m_loaded.append(Loaded{name, window});
+    connect(window, &QObject::destroyed, this, [this] { prune(); });
+}
+
+bool WindowRegistry::isLoaded(const QString &name) const
+{
+    prune();
+    for (const Loaded &l : std::as_const(m_loaded)) {
+        if (l.name == name)
+            return true;
+    }
+    return false;
+}
+
+int WindowRegistry::loadedCount() const
+{
+    prune();
+    return int(m_loaded.size());
+}
+
+QList<QWidget *> WindowRegistry::loadedWindows() const
+{
+    prune();
+    QList<QWidget *> result;
+    for (const Loaded &l : std::as_const(m_loaded))
+        result.append(l.window);
+    return result;
+}
+
+void WindowRegistry::closeAllWindows()
+{
+    if (m_closingAll)
+        return;
+    m_closingAll = true;
+    bool allClosed = true;
+    const QList<QWidget *> windows = loadedWindows();
+    for (QWidget *w : windows) {
+        if (!w)
+            continue;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        allClosed = w->close() && allClosed;
+    }
+    m_closingAll = false;
+    if (allClosed)
+        QCoreApplication::quit();
+}
+
+bool WindowRegistry::closeOnlyThis(QWidget *window)
+{
+    Q_UNUSED(window);
+    if (m_closingAll || loadedCount() > 1)
+        return true;
+    closeAllWindows();
+    return false;
+}
+
+} // namespace kelvora
