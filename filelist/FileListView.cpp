@@ -21,6 +21,7 @@ FileListView::FileListView(QWidget *parent) : QTreeView(parent)
     header()->setSortIndicatorShown(true);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    viewport()->setMouseTracking(true); // MouseMove is reported without a button held
 }
 
 int FileListView::selectedRow() const
