@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+namespace kelvora {
+
+class PhotoItem;
+
+// How the Item Setting dialog's option rows map to model values, in both
+// directions. A value with no row of its own shows on the row named below.
+namespace ItemSetRows {
+
+constexpr int LabelSettingRows = 9;
+constexpr int LabelAlignmentRows = 3;
+constexpr int RotationRows = 6;
+constexpr int UserDefineRow = 5;
+constexpr int ShapeRows = 4;
+constexpr int ShadowDirectionRows = 4;
+
+// Label kind; kinds without a row (5, unknown) show as row 0 "None".
+std::int32_t LabelStyleFromRow(int row);
+int RowFromLabelStyle(std::int32_t style);
+
+// Rows Left, Center, Right; unknown alignments show as Left.
+std::int32_t AlignmentFromRow(int row);
+int RowFromAlignment(std::int32_t alignment);
+
+// Rows Auto, 90, None, -90, 180, User Define. The user row stores minus the
+// angle. Unknown positive codes show as None.
+std::int32_t RotateFromRow(int row, int userAngle);
+int RowFromRotate(std::int32_t rotate);
+// The angle a negative Rotate shows, folded into 0..360.
+int UserAngleFromRotate(std::int32_t rotate);
+
+// Shape and shadow direction rows are the values; unknown values show as row 0.
+int RowFromClipShape(std::int32_t shape);
+int RowFromShadowDirection(std::int32_t direction);
+
+// Whole number nearest to value, halves to even.
+int RoundHalfEven(double value);
+
+// The frame / shadow spinner's upper end: a third of the picture's shorter
+// side in the given unit, rounded as above.
+int ExtendMaximum(const PhotoItem &photo, std::int32_t unitCode);
+// A stored width shown on a spinner of that range.
+int ExtendValue(float extend, int minimum, int maximum);
+
+} // namespace ItemSetRows
+} // namespace kelvora
