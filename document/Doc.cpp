@@ -289,27 +289,22 @@ void Doc::CopySharedFrom(const Doc &other)
     *m_footer = other.Footer();
     m_footer->setContext(m_context);
     m_defaultPhoto->CopyFrom(other.DefaultPhoto());
+    m_pageCount = other.m_pageCount;
+    m_itemPerPage = other.m_itemPerPage;
+    m_pictureWidth = other.m_pictureWidth;
+    m_pictureHeight = other.m_pictureHeight;
 }
 
-void Doc::Swap(Doc &other)
+void Doc::TakeOver(Doc &other)
 {
-    std::swap(m_items, other.m_items);
-    std::swap(m_docSetting, other.m_docSetting);
-    std::swap(m_header, other.m_header);
-    std::swap(m_footer, other.m_footer);
-    std::swap(m_defaultPhoto, other.m_defaultPhoto);
-    std::swap(m_pageCount, other.m_pageCount);
-    std::swap(m_itemPerPage, other.m_itemPerPage);
-    std::swap(m_pictureWidth, other.m_pictureWidth);
-    std::swap(m_pictureHeight, other.m_pictureHeight);
-    for (Doc *doc : {this, &other}) {
-        for (Entry &e : doc->m_items)
-            e.item->setContext(doc->m_context);
-        doc->DocSetting().setContext(doc->m_context);
-        doc->m_header->setContext(doc->m_context);
-        doc->m_footer->setContext(doc->m_context);
-        doc->m_defaultPhoto->setContext(doc->m_context);
-    }
+    if (&other == this)
+        return;
+    Clear();
+    m_items = std::move(other.m_items);
+    other.m_items.clear();
+    for (Entry &e : m_items)
+        e.item->setContext(m_context);
+    CopySharedFrom(other);
 }
 
 } // namespace kelvora

@@ -109,10 +109,13 @@ public:
     const kelvora::ItemLabel &DefaultLabel() const { return m_defaultPhoto->ItemLabel(); }
     void setDefaultLabel(std::unique_ptr<kelvora::ItemLabel> label);
 
-    // Copies the shared objects' values (not the list) from another document.
+    // Copies the shared objects' values and the paging values (not the list)
+    // from another document; this document keeps its own objects.
     void CopySharedFrom(const Doc &other);
-    // Exchanges everything but the context and the Item Setting handler.
-    void Swap(Doc &other);
+    // Replaces the list with the other document's items (which it loses) and
+    // copies its shared values. References to this document's shared objects
+    // stay valid.
+    void TakeOver(Doc &other);
 
     // Items in list order: for (PhotoItem &item : doc).
     template <typename Base, typename Value> class Iterator

@@ -160,7 +160,7 @@ DocFileResult DocFile::Read(Doc &doc, QIODevice &device)
         return readFailed();
     }
 
-    doc.Swap(staging);
+    doc.TakeOver(staging);
     doc.ApplyToAll(false);
     return DocFileResult::success();
 }

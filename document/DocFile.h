@@ -55,7 +55,8 @@ public:
     // Reads a document into doc. The file is read into a copy that starts
     // from doc's shared settings; doc takes it over only when everything was
     // read and converted, and is then synchronised (ApplyToAll(false)).
-    // On any failure doc is unchanged.
+    // On any failure doc is unchanged. The printer turns as the orientation
+    // is read, and back when the read then fails.
     static DocFileResult Read(Doc &doc, QIODevice &device);
 
     // The same on files. Saving goes through a temporary file in the target's
