@@ -268,8 +268,13 @@ void TestDocFile::emptyDocumentRoundTrip()
 
     Doc loaded;
     loaded.Add(QStringLiteral("old.jpg"), QStringLiteral("/"));
+    const HeaderFooter *header = &loaded.Header();
+    const ItemLabel *label = &loaded.DefaultLabel();
     QVERIFY(load(loaded, bytes));
     QCOMPARE(loaded.Count(), 0);
+    // Whoever holds the shared objects keeps holding the loaded ones.
+    QCOMPARE(&loaded.Header(), header);
+    QCOMPARE(&loaded.DefaultLabel(), label);
     QCOMPARE(loaded.Header().Caption(), QStringLiteral("Title"));
     QCOMPARE(save(loaded), bytes);
 }
