@@ -3,6 +3,7 @@
 
 #include "DxfBackend.h"
 #include "EmfBackend.h"
+#include "FlashPixBackend.h"
 #include "GemImgBackend.h"
 #include "WmfBackend.h"
 #include "WpgBackend.h"
@@ -17,6 +18,7 @@ std::vector<std::unique_ptr<PictureBackend>> createFormatBackends()
     backends.push_back(std::make_unique<WpgBackend>());
     backends.push_back(std::make_unique<DxfBackend>());
     backends.push_back(std::make_unique<GemImgBackend>());
+    backends.push_back(std::make_unique<FlashPixBackend>());
     return backends;
 }
 

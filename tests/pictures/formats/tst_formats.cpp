@@ -120,6 +120,10 @@ void TestFormats::claims_data()
     QTest::newRow("wpg") << "wpg" << QByteArray("\xffWPC\x10\0\0\0\x01\x16") << "WPG";
     QTest::newRow("gem") << "img" << QByteArray::fromHex("00010008") << "GEM IMG";
     QTest::newRow("dxf") << "dxf" << QByteArray("  0\nSECTION\n") << "DXF";
+    QTest::newRow("flashpix") << "pix" << ole << "FlashPix";
+    QTest::newRow("alias pix is not ours")
+        << "pix" << QByteArray::fromHex("0080004000000000") << "";
+    QTest::newRow("compound document of another kind") << "doc" << ole << "";
     QTest::newRow("png is not ours") << "png" << QByteArray("\x89PNG\r\n\x1a\n") << "";
 }
 
@@ -211,6 +215,33 @@ void TestFormats::decode_data()
         << QList<Probe>{{at(0, 0, ximg), Tone::Red},    {at(15, 11, ximg), Tone::Red},
                         {at(16, 0, ximg), Tone::Green}, {at(31, 11, ximg), Tone::Green},
                         {at(0, 12, ximg), Tone::Blue},  {at(31, 15, ximg), Tone::Blue}};
+    const QList<Probe> redBlue{{{0.25, 0.5}, Tone::Red},
+                               {{0.49, 0.02}, Tone::Red},
+                               {{0.51, 0.98}, Tone::Blue},
+                               {{0.98, 0.02}, Tone::Blue}};
+    QTest::newRow("flashpix highest resolution")
+        << "fpx_levels.pix" << QSize() << QSize(128, 64) << QSize(128, 64) << trueColour
+        << QSize(100, 100) << redBlue;
+    // The small resolution is green: it shows which one was read.
+    QTest::newRow("flashpix smallest resolution that is large enough")
+        << "fpx_levels.pix" << QSize(32, 32) << QSize(32, 16) << QSize(128, 64) << trueColour
+        << QSize(100, 100) << QList<Probe>{{{0.1, 0.1}, Tone::Green}, {{0.9, 0.9}, Tone::Green}};
+    QTest::newRow("flashpix reduced from the larger resolution")
+        << "fpx_levels.pix" << QSize(64, 64) << QSize(64, 32) << QSize(128, 64) << trueColour
+        << QSize(100, 100) << redBlue;
+    QTest::newRow("flashpix jpeg tiles with shared tables")
+        << "fpx_jpeg.pix" << QSize() << QSize(100, 70) << QSize(100, 70) << trueColour
+        << QSize(100, 100)
+        << QList<Probe>{{{0.1, 0.1}, Tone::Red},
+                        {{0.9, 0.4}, Tone::Red},
+                        {{0.1, 0.6}, Tone::Yellow},
+                        {{0.95, 0.95}, Tone::Yellow}};
+    QTest::newRow("flashpix photo ycc")
+        << "fpx_ycc.pix" << QSize() << QSize(64, 64) << QSize(64, 64) << trueColour
+        << QSize(100, 100) << QList<Probe>{{{0.5, 0.2}, Tone::White}, {{0.5, 0.8}, Tone::Dark}};
+    QTest::newRow("flashpix monochrome")
+        << "fpx_mono.pix" << QSize() << QSize(64, 64) << QSize(64, 64) << qint64(256)
+        << QSize(100, 100) << QList<Probe>{{{0.2, 0.5}, Tone::Dark}, {{0.8, 0.5}, Tone::White}};
     QTest::newRow("dxf default size") << "dxf_shapes.dxf" << QSize() << QSize(1024, 532)
                                       << QSize(1024, 532) << qint64(2) << QSize(0, 0) << dxfProbes;
     QTest::newRow("dxf drawn large") << "dxf_shapes.dxf" << QSize(4000, 4000) << QSize(4000, 2077)
@@ -279,6 +310,17 @@ void TestFormats::damaged_data()
     QTest::newRow("gem header only") << "x.img" << firstPart("gem_ximg.img", 0.5);
     QTest::newRow("gem beyond the pixel cap")
         << "x.img" << QByteArray::fromHex("00010008000100020055005500FFFF00FFFF") + "\x00\x00";
+    const QByteArray ole = QByteArray::fromHex("D0CF11E0A1B11AE1");
+    QTest::newRow("flashpix garbage") << "x.pix" << ole + garbage;
+    QTest::newRow("flashpix truncated") << "x.pix" << firstPart("fpx_levels.pix", 0.5);
+    QTest::newRow("flashpix cut in the last tile") << "x.pix" << firstPart("fpx_levels.pix", 0.9);
+    QByteArray noFrame = firstPart("fpx_jpeg.pix", 1.0);
+    noFrame.replace(QByteArray("\xff\xc0"), QByteArray("\xff\xd9"));
+    QTest::newRow("flashpix jpeg tile without a frame") << "x.pix" << noFrame;
+    QTest::newRow("compound document without a picture")
+        << "x.pix"
+        << firstPart("fpx_mono.pix", 1.0)
+               .replace(QByteArray("D\0a\0t\0a\0"), QByteArray("X\0a\0t\0a\0"));
     QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
     QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
     QTest::newRow("dxf cut among the entities") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.7);
