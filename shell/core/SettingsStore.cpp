@@ -116,6 +116,13 @@ bool SettingsStore::open(const QString &path)
     }
     // Another process holding a write lock must not freeze the window for long.
     sqlite3_busy_timeout(m_db, 2000);
+    // Write-ahead logging keeps every write its own atomic transaction, and a
+    // killed process cannot damage the store, but a write no longer waits for
+    // the disk: saving a layout writes dozens of keys in a row.
+    if (!memory) {
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     if (!exec(kSchema)) {
         sqlite3_close(m_db);
         m_db = nullptr;
