@@ -16,6 +16,21 @@ namespace {
 constexpr int PhotoCdBaseWidth = 768;
 constexpr int PhotoCdBaseHeight = 512;
 
+// Photo CD frames 1 to 3 hold 192 x 128, 384 x 256 and 768 x 512: the
+// smallest that covers the requested size, in either orientation.
+unsigned PhotoCdScene(QSize maxSize)
+{
+    if (maxSize.isEmpty())
+        return 3;
+    const QSize landscape(PhotoCdBaseWidth, PhotoCdBaseHeight);
+    const int needed = std::max(FitInside(landscape, maxSize).width(),
+                                FitInside(landscape.transposed(), maxSize).height());
+    unsigned scene = 1;
+    for (int side = PhotoCdBaseWidth / 4; side < needed && scene < 3; side *= 2)
+        ++scene;
+    return scene;
+}
+
 // No picture file of these formats needs more; they are read into memory
 // whole so that a "[" in a file name cannot be taken for a frame number.
 constexpr qint64 MaxFileBytes = MaxPicturePixels * 4 + 65536;
@@ -139,25 +154,25 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
     try {
         const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
         const bool photoCd = extension == u"pcd";
-        // Photo CD picks the smallest stored image covering the size hint.
-        QSize hint(PhotoCdBaseWidth, PhotoCdBaseHeight);
-        if (photoCd && !maxSize.isEmpty())
-            hint =
-                hint.boundedTo(QSize(std::max(maxSize.width(), 1), std::max(maxSize.height(), 1)));
-
         const auto prepare = [&](Magick::Image &image) {
             image.quiet(true); // a damaged file may still give a partial picture
-            image.subImage(0);
+            // The first page of a DCX; for Photo CD the frame number picks the
+            // resolution.
+            image.subImage(photoCd ? PhotoCdScene(maxSize) : 0);
             image.subRange(1);
-            if (photoCd)
-                image.size(Magick::Geometry(unsigned(hint.width()), unsigned(hint.height())));
-            image.magick(coder);
+            // The prefix binds the coder: GraphicsMagick must not pick another one
+            // (say PostScript) by looking at the content.
+            image.fileName(std::string(coder) + ':');
         };
         Magick::Image header;
         prepare(header);
         header.ping(blob);
         const QSize claimed(int(header.columns()), int(header.rows()));
-        if (ExceedsPixelCap(claimed) || claimed.width() <= 0 || claimed.height() <= 0) {
+        if (claimed.isEmpty()) {
+            result.error = QStringLiteral("The picture has no pixels");
+            return result;
+        }
+        if (ExceedsPixelCap(claimed)) {
             result.error = PixelCapError(claimed);
             return result;
         }
@@ -171,11 +186,19 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
             result.sourceSize.transpose(); // stored upright as a portrait
         if (image.classType() == Magick::PseudoClass && image.colorMapSize() > 0)
             result.colors = image.colorMapSize();
+        else if (extension == u"pix" && bytes.size() >= 10)
+            // GraphicsMagick does not keep the Alias header's bits per pixel.
+            result.colors = uchar(bytes[9]) == 8 ? 256 : qint64(1) << 24;
         else
             result.colors =
                 ColorCountForDepth(int(image.depth()), image.constImage()->is_grayscale);
         result.dpiX = Dpi(image.xResolution(), image.resolutionUnits());
         result.dpiY = Dpi(image.yResolution(), image.resolutionUnits());
+        // Many PCX writers store the picture's size where the resolution
+        // belongs; that says nothing about dots per inch.
+        if ((extension == u"pcx" || extension == u"dcx") && result.dpiX == int(image.columns()) &&
+            result.dpiY == int(image.rows()))
+            result.dpiX = result.dpiY = 0;
 
         QImage picture = ToQImage(image);
         if (picture.isNull()) {

@@ -84,7 +84,7 @@ DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
     }
     if (!result.ok()) {
         result = {};
-        result.error = firstError.isEmpty() ? Tr("No decoder reads this type of file") : firstError;
+        result.error = firstError.isEmpty() ? UnknownFormatError() : firstError;
         return result;
     }
 

@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureBackends.h"
+#include "PictureLimits.h"
 #include "PictureRotation.h"
 #include "SystemPictureLoader.h"
 
@@ -42,8 +43,7 @@ QString FileProblem(const QString &path)
 // more about.
 QString ChooseError(const DecodedPicture &decoder, const DecodedPicture &system)
 {
-    const bool systemVague =
-        system.error.isEmpty() || system.error.contains(QLatin1String("Unsupported image format"));
+    const bool systemVague = system.error.isEmpty() || system.error == UnknownFormatError();
     if (systemVague && !decoder.error.isEmpty())
         return decoder.error;
     return system.error;

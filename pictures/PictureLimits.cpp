@@ -21,6 +21,18 @@ QString PixelCapError(QSize size)
         .arg(MaxPicturePixels / 1000000);
 }
 
+QString UnknownFormatError()
+{
+    return QCoreApplication::translate("kelvora::Pictures",
+                                       "The file is not a picture of a known type");
+}
+
+QString DamagedDataError()
+{
+    return QCoreApplication::translate("kelvora::Pictures",
+                                       "The picture data is damaged or incomplete");
+}
+
 QSize FitInside(QSize source, QSize box)
 {
     if (source.isEmpty() || box.isEmpty())

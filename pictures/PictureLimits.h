@@ -14,6 +14,11 @@ bool ExceedsPixelCap(QSize size);
 // The readable refusal for a picture over the cap.
 QString PixelCapError(QSize size);
 
+// The texts for files no reader recognises, and for recognised files whose
+// data cannot be decoded.
+QString UnknownFormatError();
+QString DamagedDataError();
+
 // The size that source takes inside box with its proportions kept. Never
 // larger than source (no upscaling) and never smaller than 1 x 1; an empty
 // box means "full size".

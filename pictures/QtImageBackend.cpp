@@ -37,6 +37,28 @@ QList<QByteArray> FormatsFor(const QString &extension, const QByteArray &head)
     return {extension.toLatin1()};
 }
 
+// Qt hands GIFs over in true colour; the file's own palette is in its header.
+qint64 GifPaletteSize(const QByteArray &head)
+{
+    if (!head.startsWith("GIF8") || head.size() < 11)
+        return 0;
+    const uchar flags = uchar(head[10]);
+    return (flags & 0x80) ? qint64(2) << (flags & 7) : 256;
+}
+
+QString ReaderError(const QImageReader &reader)
+{
+    switch (reader.error()) {
+    case QImageReader::FileNotFoundError:
+    case QImageReader::DeviceError:
+        return reader.errorString();
+    case QImageReader::InvalidDataError:
+        return DamagedDataError();
+    default:
+        return UnknownFormatError();
+    }
+}
+
 } // namespace
 
 QString QtImageBackend::name() const
@@ -69,6 +91,10 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
     DecodedPicture result;
     reader.setAutoTransform(true);
 
+    if (!reader.canRead()) {
+        result.error = ReaderError(reader);
+        return result;
+    }
     const QSize stored = reader.size();
     if (stored.isValid() && ExceedsPixelCap(stored)) {
         result.error = PixelCapError(stored);
@@ -88,7 +114,7 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
 
     QImage image;
     if (!reader.read(&image)) {
-        result.error = reader.errorString();
+        result.error = ReaderError(reader);
         return result;
     }
     result.sourceSize = upright.isValid() ? upright : image.size();
@@ -115,26 +141,25 @@ DecodedPicture QtImageBackend::decode(const QString &path, const QString &extens
     const QByteArray head = probe.open(QIODevice::ReadOnly) ? probe.read(16) : QByteArray();
     probe.close();
 
-    // The reader named by the extension first; when it does not recognise the
-    // data (a PNG saved as .jpg), the content decides.
+    // Only the reader the extension names (both bitmap readers for .dib): a
+    // file whose content disagrees with its name is left to the system
+    // loader's content detection.
     DecodedPicture result;
-    bool recognised = false;
     for (const QByteArray &format : FormatsFor(extension, head)) {
         QImageReader reader(path, format);
         reader.setAutoDetectImageFormat(false);
-        if (reader.canRead()) {
-            recognised = true;
-            result = read(reader, maxSize);
-            break;
+        if (!reader.canRead()) {
+            if (result.error.isEmpty())
+                result.error = UnknownFormatError();
+            continue;
         }
-    }
-    if (!recognised) {
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
         result = read(reader, maxSize);
+        break;
     }
     if (!result.ok())
         return result;
+    if (const qint64 palette = GifPaletteSize(head))
+        result.colors = palette;
     const Resolution resolution = ProbeResolution(path);
     result.dpiX = resolution.dpiX;
     result.dpiY = resolution.dpiY;

@@ -39,7 +39,7 @@ DecodedPicture SystemPictureLoader::loadIcon(const QString &path, QSize maxSize)
     QImageReader reader(path, "ico");
     reader.setAutoDetectImageFormat(false);
     if (!reader.canRead()) {
-        result.error = reader.errorString();
+        result.error = UnknownFormatError();
         return result;
     }
     // The largest image of the icon, the deepest of equal sizes.
@@ -58,7 +58,7 @@ DecodedPicture SystemPictureLoader::loadIcon(const QString &path, QSize maxSize)
             best = candidate;
     }
     if (best.isNull()) {
-        result.error = reader.errorString();
+        result.error = DamagedDataError();
         return result;
     }
     result.sourceSize = best.size();
