@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandDispatcher.h"
 
+#include "DocLineReader.h"
 #include "FileTypes.h"
 #include "Messages.h"
 #include "SettingsStore.h"
@@ -30,20 +31,6 @@ public:
     BusyPointer(const BusyPointer &) = delete;
     BusyPointer &operator=(const BusyPointer &) = delete;
 };
-
-// One whole line, without its CR LF or LF.
-bool readLine(QFile &file, QString *line)
-{
-    if (file.atEnd())
-        return false;
-    QByteArray bytes = file.readLine();
-    if (bytes.endsWith('\n'))
-        bytes.chop(1);
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    *line = QString::fromUtf8(bytes);
-    return true;
-}
 
 } // namespace
 
@@ -195,12 +182,13 @@ bool CommandDispatcher::ReadSlideShowList(const QString &path)
     bool wrongType = false;
     {
         BusyPointer busy;
+        DocLineReader reader(file);
         QString line;
-        if (readLine(file, &line) && line != kDocFirstLine) {
+        if (reader.readLine(line) && line != kDocFirstLine) {
             wrongType = true;
         } else {
             QString value;
-            while (readLine(file, &line) && readLine(file, &value)) {
+            while (reader.readLine(line) && reader.readLine(value)) {
                 if (line == kItemTag)
                     pictures.append(value);
             }
