@@ -71,6 +71,8 @@ private slots:
     void decoderMembers();
     void parallelDecoding();
     void backendOrder();
+    void formatBackendsReached_data();
+    void formatBackendsReached();
     void fileErrorPicture();
 
 private:
@@ -452,11 +454,36 @@ void TestPictureDecoder::backendOrder()
     QVERIFY(magick.canRead(QStringLiteral("pix"), QByteArray("\x00\x30\x00\x20", 4)));
 }
 
+void TestPictureDecoder::formatBackendsReached_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("wmf") << "wmf_rects.wmf";
+    QTest::newRow("emf") << "emf_rects.emf";
+    QTest::newRow("wpg") << "wpg_rects.wpg";
+    QTest::newRow("dxf") << "dxf_shapes.dxf";
+    QTest::newRow("GEM img") << "gem_ximg.img";
+}
+
+void TestPictureDecoder::formatBackendsReached()
+{
+    QFETCH(QString, fixture);
+    if (PictureBackends().size() <= 3)
+        QSKIP("built without the format back ends");
+    if (!QFile::exists(Fixture(fixture)))
+        QSKIP("fixture not present");
+    // Their own tests check the drawing; here only that the decoder gets there.
+    const DecodedPicture picture = LoadPictureScaled(Fixture(fixture), QSize(64, 64));
+    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QVERIFY(picture.image.width() <= 64 && picture.image.height() <= 64);
+    PictureDecoder decoder;
+    QVERIFY2(decoder.load(Fixture(fixture)), qPrintable(decoder.error()));
+}
+
 void TestPictureDecoder::fileErrorPicture()
 {
     const QImage picture = FileErrorPicture();
     QCOMPARE(picture.size(), QSize(73, 80));
 }
 
-QTEST_GUILESS_MAIN(TestPictureDecoder)
+QTEST_MAIN(TestPictureDecoder)
 #include "tst_picturedecoder.moc"
