@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AlbumPrinterMenus.h"
+
+#include "AlbumIcons.h"
+#include "FileTypes.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kelvora {
+
+namespace {
+
+QAction *Item(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+QAction *Button(QToolBar *bar, const QString &key, const QString &tip)
+{
+    QAction *action = bar->addAction(AlbumIcon(key), tip);
+    action->setObjectName(key);
+    action->setToolTip(tip);
+    return action;
+}
+
+QToolButton *DropDown(QToolBar *bar, QAction *action, QMenu *menu,
+                      QToolButton::ToolButtonPopupMode mode)
+{
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+    button->setMenu(menu);
+    button->setPopupMode(mode);
+    return button;
+}
+
+} // namespace
+
+AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
+{
+    QMenuBar *bar = window->menuBar();
+
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    open = Item(file, "mnuOpen", QStringLiteral("&Open"));
+    saveAs = Item(file, "mnuSaveAs", QStringLiteral("Save &As...."));
+    file->addSeparator();
+    printerSetup = Item(file, "mnuPrinterSetup", QStringLiteral("Printer &Setup...."));
+    print = Item(file, "mnuPrint", QStringLiteral("&Print"));
+    preview = Item(file, "mnuPreview", QStringLiteral("P&review"));
+    file->addSeparator();
+    refresh = Item(file, "mnuRefresh", QStringLiteral("Re&fresh"));
+    refresh->setShortcut(Qt::Key_F5);
+    fileTypesMenu = file->addMenu(QStringLiteral("File Types"));
+    fileTypesMenu->setObjectName(QStringLiteral("mnuFileTypes"));
+    allFileTypes = Item(fileTypesMenu, "mnuAllFileTypes", QStringLiteral("All File Types"));
+    fileTypesMenu->addSeparator();
+    const QStringList captions = FileTypesMenuCaptions();
+    for (int k = 0; k < captions.size(); ++k) {
+        QAction *type = fileTypesMenu->addAction(captions.at(k));
+        type->setObjectName(QStringLiteral("mnuFileType%1").arg(k + 1));
+        type->setCheckable(true);
+        fileTypes.append(type);
+    }
+    file->addSeparator();
+    close = Item(file, "mnuClose", QStringLiteral("&Close"));
+    exit = Item(file, "mnuExit", QStringLiteral("E&xit"));
+
+    QMenu *option = bar->addMenu(QStringLiteral("&Option"));
+    option->setObjectName(QStringLiteral("mnuOption"));
+    QMenu *scale = option->addMenu(QStringLiteral("Scale"));
+    scale->setObjectName(QStringLiteral("mnuScale"));
+    inch = Item(scale, "mnuInch", QStringLiteral("Inch"));
+    cm = Item(scale, "mnuCm", QStringLiteral("cm"));
+    inch->setCheckable(true);
+    cm->setCheckable(true);
+    auto *units = new QActionGroup(scale);
+    units->addAction(inch);
+    units->addAction(cm);
+    option->addSeparator();
+    layout = Item(option, "mnuLayout", QStringLiteral("Layout"));
+    option->addSeparator();
+    loadSaveLayout = Item(option, "mnuLoadSaveLayout", QStringLiteral("Load/Save &Layout"));
+    setAllAsDefault = Item(option, "mnuSetAllAsDefault", QStringLiteral("Set All as Default"));
+
+    QMenu *slideShow = bar->addMenu(QStringLiteral("Slide&Show"));
+    slideShow->setObjectName(QStringLiteral("mnuSlideShow"));
+    slideShowSetting = Item(slideShow, "mnuSlideShowSetting", QStringLiteral("Se&tting...."));
+    slideShowShow = Item(slideShow, "mnuSlideShowShow", QStringLiteral("S&how"));
+
+    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    albumToolbar = Item(tools, "mnuAlbumToolbar", QStringLiteral("Album Tool&bar"));
+    albumViewer = Item(tools, "mnuAlbumViewer", QStringLiteral("Album &Viewer"));
+    tools->addSeparator();
+    layoutWizard = Item(tools, "mnuLayoutWizard", QStringLiteral("&Layout Wizard"));
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    content = Item(help, "mnuContent", QStringLiteral("&Content"));
+    content->setShortcut(Qt::Key_F1);
+    help->addSeparator();
+    about = Item(help, "mnuAbout", QStringLiteral("&About Kelvora"));
+
+    toolbar = new QToolBar(window);
+    toolbar->setObjectName(QStringLiteral("Toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->toggleViewAction()->setEnabled(false);
+    toolbar->setIconSize(QSize(16, 16));
+    window->addToolBar(Qt::TopToolBarArea, toolbar);
+
+    tbOpenFile = Button(toolbar, QStringLiteral("OpenFile"), QStringLiteral("Open File"));
+    tbSaveFileAs = Button(toolbar, QStringLiteral("SaveFileAs"), QStringLiteral("Save File As"));
+    toolbar->addSeparator();
+    tbPreview = Button(toolbar, QStringLiteral("Preview"), QStringLiteral("Preview"));
+    tbPrint = Button(toolbar, QStringLiteral("Print"), QStringLiteral("Print"));
+    auto *spacer = new QWidget(toolbar);
+    spacer->setFixedWidth(8);
+    toolbar->addWidget(spacer);
+    tbAddFavoriteFolders = Button(toolbar, QStringLiteral("AddFavoriteFolders"),
+                                  QStringLiteral("Add Favorite Folder"));
+    addFavoriteMenu = new QMenu(toolbar);
+    addFavoriteButton =
+        DropDown(toolbar, tbAddFavoriteFolders, addFavoriteMenu, QToolButton::MenuButtonPopup);
+    tbRemoveFavoriteFolders = Button(toolbar, QStringLiteral("RemoveFavoriteFolders"),
+                                     QStringLiteral("Remove Favorite Folder"));
+    removeFavoriteMenu = new QMenu(toolbar);
+    // A click has nothing of its own to do, so it opens the list at once.
+    removeFavoriteButton =
+        DropDown(toolbar, tbRemoveFavoriteFolders, removeFavoriteMenu, QToolButton::InstantPopup);
+    toolbar->addSeparator();
+    tbAlbumViewer = Button(toolbar, QStringLiteral("AlbumViewer"), QStringLiteral("Album Viewer"));
+    tbSlideShow = Button(toolbar, QStringLiteral("SlideShow"), QStringLiteral("Slide Show"));
+    toolbar->addSeparator();
+    tbBitmap = Button(toolbar, QStringLiteral("Bitmap"), QStringLiteral("Bitmap"));
+    tbGif = Button(toolbar, QStringLiteral("Gif"), QStringLiteral("Gif"));
+    tbJpeg = Button(toolbar, QStringLiteral("Jpeg"), QStringLiteral("Jpeg"));
+    tbIcon = Button(toolbar, QStringLiteral("Icon"), QStringLiteral("Icon"));
+    for (QAction *toggle : {tbBitmap, tbGif, tbJpeg, tbIcon}) {
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+    }
+    toolbar->addSeparator();
+    tbLoadSaveLayout =
+        Button(toolbar, QStringLiteral("LoadSaveLayout"), QStringLiteral("Load / Save Layout"));
+    templatesMenu = new QMenu(toolbar);
+    loadSaveLayoutButton =
+        DropDown(toolbar, tbLoadSaveLayout, templatesMenu, QToolButton::MenuButtonPopup);
+    tbLayoutWizard =
+        Button(toolbar, QStringLiteral("LayoutWizard"), QStringLiteral("Layout Wizard"));
+    tbImageViewer = Button(toolbar, QStringLiteral("ImageViewer"), QStringLiteral("View Image"));
+    tbHelp = Button(toolbar, QStringLiteral("Help"), QStringLiteral("Help"));
+
+    listPopup = new QMenu(window);
+    listPopup->setObjectName(QStringLiteral("mnupopup1"));
+    listViewFile = Item(listPopup, "mnuListViewFile", QStringLiteral("View File"));
+    listItemSetting = Item(listPopup, "mnuItemSetting", QStringLiteral("Item Setting...."));
+    listPopup->addSeparator();
+    listUp = Item(listPopup, "mnuUp", QStringLiteral("up"));
+    listDown = Item(listPopup, "mnuDown", QStringLiteral("down"));
+    listRemove = Item(listPopup, "mnuRemove", QStringLiteral("Remove"));
+    listPopup->addSeparator();
+    listRemoveAll = Item(listPopup, "mnuRemoveAll", QStringLiteral("Remove All"));
+
+    filePopup = new QMenu(window);
+    filePopup->setObjectName(QStringLiteral("mnupopup2"));
+    fileViewFile = Item(filePopup, "mnuFileViewFile", QStringLiteral("View File"));
+    filePopup->addSeparator();
+    fileAdd = Item(filePopup, "mnuAdd", QStringLiteral("Add"));
+    filePopup->addSeparator();
+    fileAddAll = Item(filePopup, "mnuAddAll", QStringLiteral("Add All"));
+}
+
+} // namespace kelvora

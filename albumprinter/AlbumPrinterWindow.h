@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+namespace kelvora {
+
+class WindowRegistry;
+
+// Plugs the Album Printer window into the registry under
+// WindowName::AlbumPrinter (one instance, created on first use).
+void RegisterAlbumPrinterWindow(WindowRegistry &registry);
+
+} // namespace kelvora

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocumentFiles.h"
+
+#include "DocFile.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace kelvora {
+
+const QString DocumentFiles::Filter = QStringLiteral("Kelvora Documnent(*.kvd)");
+
+namespace {
+
+class BusyCursor
+{
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString AskFile(QWidget *parent, QFileDialog::AcceptMode mode)
+{
+    const bool save = mode == QFileDialog::AcceptSave;
+    QFileDialog dialog(parent, save ? QStringLiteral("Save Document File")
+                                    : QStringLiteral("Load Document File"));
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(DocumentFiles::Filter);
+    dialog.setDefaultSuffix(DocFile::DefaultExtension);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path)
+{
+    const QString file = path.isEmpty() ? AskFile(parent, QFileDialog::AcceptOpen) : path;
+    if (file.isEmpty())
+        return false;
+    DocFileResult result;
+    {
+        const BusyCursor busy;
+        result = DocFile::LoadDOCFile(doc, file);
+    }
+    if (!result) {
+        ShowMessage(parent,
+                    result.status == DocFileResult::FileTypeError ? MessageIcon::Plain
+                                                                  : MessageIcon::Critical,
+                    result.message);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentFiles::SaveAs(QWidget *parent, const Doc &doc)
+{
+    const QString file = AskFile(parent, QFileDialog::AcceptSave);
+    if (file.isEmpty())
+        return false;
+    DocFileResult result;
+    {
+        const BusyCursor busy;
+        result = DocFile::SaveDOCFile(doc, file);
+    }
+    if (!result) {
+        ShowMessage(parent, MessageIcon::Critical, result.message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kelvora

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "WindowCommands.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QLabel;
+class QStatusBar;
+class QToolButton;
+
+namespace kelvora {
+
+class AlbumPrinterMenus;
+class Doc;
+class DriveList;
+class FolderList;
+class ListPane;
+class PicturePreview;
+class PrintList;
+class PrintListBox;
+class SplitRegion;
+class WindowRegistry;
+class lvFile;
+
+// The Album Printer: drives and folders on the left, the chosen folder's
+// pictures on the upper right and the print list on the lower right, each
+// with a preview. The print list and the document change together.
+class frmAlbumPrinter : public QMainWindow, public AlbumPrinterCommands
+{
+    Q_OBJECT
+
+public:
+    // registry: where the other windows are reached; none disables those
+    // commands.
+    explicit frmAlbumPrinter(WindowRegistry *registry = nullptr, QWidget *parent = nullptr);
+    ~frmAlbumPrinter() override;
+
+    void AppendPicture(const QString &folder, const QString &fileName) override;
+    bool OpenFile(const QString &path) override;
+
+    Doc &document() { return *m_doc; }
+    lvFile *fileList() const { return m_files; }
+    PrintListBox *printListBox() const { return m_list; }
+    DriveList *driveList() const { return m_drives; }
+    FolderList *folderList() const { return m_folders; }
+    PicturePreview *filePreview() const { return m_filePreview; }
+    PicturePreview *listPreview() const { return m_listPreview; }
+    SplitRegion *leftRightSplitter() const { return m_region; }
+    SplitRegion *upDownSplitter() const { return m_regionRight; }
+    const AlbumPrinterMenus &menus() const { return *m_menus; }
+    QString filesOnDiskText() const;
+    QString selectedFilesText() const;
+
+public slots:
+    // Print list commands.
+    void Add();
+    void AddAll();
+    void AddBlank();
+    void Remove();
+    void RemoveAll();
+    void Up();
+    void Down();
+    void ItemSetting();
+    void ViewListFile();
+    void ViewSelectedFile();
+    // Window commands.
+    void Open();
+    void SaveAs();
+    void Refresh();
+    void Exit();
+    void SetScale(int unitCode);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanes();
+    void connectCommands();
+    void restoreGeometry();
+    void storeGeometry(bool sizeToo);
+    QString folder() const;
+
+    void changeFolder();
+    void chooseDrive(const QString &root);
+    void showSelectedFilePreview();
+    void showListRowPreview(int row);
+    void updateFilesOnDisk();
+    void updateSelectedFiles();
+    void updateCommandStates();
+
+    void applyFileTypesMenu();
+    void applyFileTypeButtons();
+    void applyPattern(const QString &pattern);
+
+    void fillFavorites(QMenu *menu);
+    void openFavorite(const QString &entry);
+    void fillTemplates();
+    void applyTemplate(const QString &name);
+    void showSlideShow();
+    void showWindow(const QString &name);
+    void openViewer(const QString &path);
+    void openHelp();
+
+    WindowRegistry *m_registry;
+    std::unique_ptr<Doc> m_doc;
+    std::unique_ptr<AlbumPrinterMenus> m_menus;
+    QStatusBar *m_status = nullptr;
+    QLabel *m_filesOnDisk = nullptr;
+    QLabel *m_selectedFiles = nullptr;
+    SplitRegion *m_region = nullptr;
+    SplitRegion *m_regionRight = nullptr;
+    DriveList *m_drives = nullptr;
+    FolderList *m_folders = nullptr;
+    lvFile *m_files = nullptr;
+    PicturePreview *m_filePreview = nullptr;
+    PicturePreview *m_listPreview = nullptr;
+    PrintListBox *m_list = nullptr;
+    PrintList *m_printList = nullptr;
+};
+
+} // namespace kelvora

@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands of the Album Printer window: print list editing, the file
+// and view commands, the filters, favourites and templates.
+#include "AlbumPrinterMenus.h"
+#include "Doc.h"
+#include "DocumentFiles.h"
+#include "DriveList.h"
+#include "FavoriteFolders.h"
+#include "FileTypeButtons.h"
+#include "FileTypes.h"
+#include "FolderList.h"
+#include "LayoutStore.h"
+#include "PicturePreview.h"
+#include "PrintList.h"
+#include "PrintListBox.h"
+#include "SettingsStore.h"
+#include "SplitRegion.h"
+#include "WindowRegistry.h"
+#include "frmAlbumPrinter.h"
+#include "lvFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QUrl>
+
+namespace kelvora {
+
+namespace {
+constexpr int Inches = 5;
+constexpr int Centimetres = 7;
+
+QString HelpFile()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm");
+}
+} // namespace
+
+void frmAlbumPrinter::connectCommands()
+{
+    AlbumPrinterMenus &m = *m_menus;
+    auto button = [this](const char *name) {
+        return findChild<QToolButton *>(QLatin1String(name));
+    };
+    connect(button("cmdAdd"), &QToolButton::clicked, this, &frmAlbumPrinter::Add);
+    connect(button("cmdAddAll"), &QToolButton::clicked, this, &frmAlbumPrinter::AddAll);
+    connect(button("cmdAddBlank"), &QToolButton::clicked, this, &frmAlbumPrinter::AddBlank);
+    connect(button("cmdRemove"), &QToolButton::clicked, this, &frmAlbumPrinter::Remove);
+    connect(button("cmdRemoveAll"), &QToolButton::clicked, this, &frmAlbumPrinter::RemoveAll);
+    connect(button("cmdUp"), &QToolButton::clicked, this, &frmAlbumPrinter::Up);
+    connect(button("cmdDown"), &QToolButton::clicked, this, &frmAlbumPrinter::Down);
+
+    connect(m.fileAdd, &QAction::triggered, this, &frmAlbumPrinter::Add);
+    connect(m.fileAddAll, &QAction::triggered, this, &frmAlbumPrinter::AddAll);
+    connect(m.fileViewFile, &QAction::triggered, this, &frmAlbumPrinter::ViewSelectedFile);
+    connect(m.listViewFile, &QAction::triggered, this, &frmAlbumPrinter::ViewListFile);
+    connect(m.listItemSetting, &QAction::triggered, this, &frmAlbumPrinter::ItemSetting);
+    connect(m.listUp, &QAction::triggered, this, &frmAlbumPrinter::Up);
+    connect(m.listDown, &QAction::triggered, this, &frmAlbumPrinter::Down);
+    connect(m.listRemove, &QAction::triggered, this, &frmAlbumPrinter::Remove);
+    connect(m.listRemoveAll, &QAction::triggered, this, &frmAlbumPrinter::RemoveAll);
+
+    connect(m_printList, &PrintList::changed, this, &frmAlbumPrinter::updateSelectedFiles);
+    connect(m_list, &PrintListBox::picturesDropped, m_printList, &PrintList::appendDropped);
+    connect(m_list, &QListWidget::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &frmAlbumPrinter::ItemSetting);
+
+    connect(m_files, &lvFile::Click, this, &frmAlbumPrinter::showSelectedFilePreview);
+    connect(m_files, &lvFile::DblClick, this,
+            [this] { m_printList->appendFromFolder(folder(), m_files->FileName()); });
+    connect(m_files, &lvFile::PathChange, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::PatternChange, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::MouseDown, this,
+            [this](Qt::MouseButton pressed, Qt::KeyboardModifiers, int, int) {
+                if (pressed == Qt::RightButton)
+                    m_menus->filePopup->popup(QCursor::pos());
+            });
+
+    connect(m_region, &SplitRegion::dragFinished, this, [](int position) {
+        WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterLeft"), position);
+    });
+    connect(m_regionRight, &SplitRegion::dragFinished, this, [](int position) {
+        WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterTop"), position);
+    });
+    connect(m_drives, &DriveList::driveChosen, this, &frmAlbumPrinter::chooseDrive);
+    connect(m_folders, &FolderList::Change, this, &frmAlbumPrinter::changeFolder);
+
+    // File menu and its toolbar buttons.
+    connect(m.open, &QAction::triggered, this, &frmAlbumPrinter::Open);
+    connect(m.tbOpenFile, &QAction::triggered, this, &frmAlbumPrinter::Open);
+    connect(m.saveAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
+    connect(m.tbSaveFileAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
+    connect(m.refresh, &QAction::triggered, this, &frmAlbumPrinter::Refresh);
+    connect(m.close, &QAction::triggered, this, &QWidget::close);
+    connect(m.exit, &QAction::triggered, this, &frmAlbumPrinter::Exit);
+
+    connect(m.allFileTypes, &QAction::triggered, this, [this] {
+        for (QAction *type : std::as_const(m_menus->fileTypes))
+            type->setChecked(true);
+        applyFileTypesMenu();
+    });
+    for (QAction *type : std::as_const(m.fileTypes))
+        connect(type, &QAction::triggered, this, &frmAlbumPrinter::applyFileTypesMenu);
+    for (QAction *toggle : {m.tbBitmap, m.tbGif, m.tbJpeg, m.tbIcon})
+        connect(toggle, &QAction::triggered, this, &frmAlbumPrinter::applyFileTypeButtons);
+
+    connect(m.inch, &QAction::triggered, this, [this] { SetScale(Inches); });
+    connect(m.cm, &QAction::triggered, this, [this] { SetScale(Centimetres); });
+    connect(m.setAllAsDefault, &QAction::triggered, this, [this] { m_doc->ApplyToAll(true); });
+
+    // Favourite folders.
+    connect(m.tbAddFavoriteFolders, &QAction::triggered, this,
+            [this] { FavoriteFolders::Add(m_folders->path()); });
+    connect(m.addFavoriteMenu, &QMenu::aboutToShow, this,
+            [this] { fillFavorites(m_menus->addFavoriteMenu); });
+    connect(m.removeFavoriteMenu, &QMenu::aboutToShow, this,
+            [this] { fillFavorites(m_menus->removeFavoriteMenu); });
+    connect(m.addFavoriteMenu, &QMenu::triggered, this,
+            [this](QAction *entry) { openFavorite(entry->text()); });
+    connect(m.removeFavoriteMenu, &QMenu::triggered, this,
+            [](QAction *entry) { FavoriteFolders::Remove(entry->text()); });
+
+    // Layout templates.
+    connect(m.templatesMenu, &QMenu::aboutToShow, this, &frmAlbumPrinter::fillTemplates);
+    connect(m.templatesMenu, &QMenu::triggered, this,
+            [this](QAction *entry) { applyTemplate(entry->text()); });
+
+    // Other windows.
+    connect(m.slideShowShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
+    connect(m.tbSlideShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
+    connect(m.albumViewer, &QAction::triggered, this,
+            [this] { showWindow(WindowName::AlbumViewer); });
+    connect(m.tbAlbumViewer, &QAction::triggered, this,
+            [this] { showWindow(WindowName::AlbumViewer); });
+    connect(m.albumToolbar, &QAction::triggered, this, [this] { showWindow(WindowName::Toolbar); });
+    connect(m.content, &QAction::triggered, this, &frmAlbumPrinter::openHelp);
+    connect(m.tbHelp, &QAction::triggered, this, &frmAlbumPrinter::openHelp);
+    connect(m.tbImageViewer, &QAction::triggered, this, [this] {
+        if (focusWidget() == m_list)
+            ViewListFile();
+        else
+            ViewSelectedFile();
+    });
+
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, &frmAlbumPrinter::updateCommandStates);
+}
+
+void frmAlbumPrinter::updateCommandStates()
+{
+    AlbumPrinterMenus &m = *m_menus;
+    auto registered = [this](const QString &name) {
+        return m_registry && m_registry->isRegistered(name);
+    };
+    const bool viewer = registered(WindowName::ImageViewer);
+    m.listViewFile->setEnabled(viewer);
+    m.fileViewFile->setEnabled(viewer);
+    m.tbImageViewer->setEnabled(viewer);
+    for (QAction *a : {m.albumViewer, m.tbAlbumViewer})
+        a->setEnabled(registered(WindowName::AlbumViewer));
+    for (QAction *a : {m.slideShowShow, m.tbSlideShow})
+        a->setEnabled(registered(WindowName::SlideShow));
+    m.albumToolbar->setEnabled(registered(WindowName::Toolbar));
+    const bool help = QFileInfo::exists(HelpFile());
+    m.content->setEnabled(help);
+    m.tbHelp->setEnabled(help);
+
+    // Their windows and the print engine are not part of this window yet.
+    for (QAction *a :
+         {m.printerSetup, m.print, m.preview, m.tbPrint, m.tbPreview, m.layout, m.loadSaveLayout,
+          m.layoutWizard, m.tbLayoutWizard, m.slideShowSetting, m.about, m.listItemSetting})
+        a->setEnabled(false);
+    // Without the Load / Save Layout dialog, a click opens the templates.
+    m.loadSaveLayoutButton->setPopupMode(QToolButton::InstantPopup);
+}
+
+// Print list commands ---------------------------------------------------------
+
+void frmAlbumPrinter::Add()
+{
+    if (m_files->ListIndex() >= 0)
+        m_printList->appendFromFolder(folder(), m_files->FileName());
+    else
+        updateSelectedFiles();
+}
+
+void frmAlbumPrinter::AddAll()
+{
+    const QString path = folder();
+    const int count = m_files->ListCount();
+    for (int i = 0; i < count; ++i)
+        m_printList->appendFromFolder(path, m_files->List(i));
+    updateSelectedFiles();
+}
+
+void frmAlbumPrinter::AddBlank()
+{
+    m_printList->appendBlank();
+}
+
+void frmAlbumPrinter::Remove()
+{
+    m_printList->removeSelected();
+}
+
+void frmAlbumPrinter::RemoveAll()
+{
+    m_printList->removeAll();
+}
+
+void frmAlbumPrinter::Up()
+{
+    m_printList->moveUp();
+}
+
+void frmAlbumPrinter::Down()
+{
+    m_printList->moveDown();
+}
+
+void frmAlbumPrinter::ItemSetting()
+{
+    const int row = m_list->currentRow();
+    if (row >= 0 && m_list->currentItem()->isSelected())
+        m_doc->ItemSetting(row + 1);
+}
+
+void frmAlbumPrinter::ViewListFile()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || !m_list->currentItem()->isSelected() || m_printList->isBlank(row))
+        return;
+    openViewer(m_list->item(row)->text().trimmed());
+}
+
+void frmAlbumPrinter::ViewSelectedFile()
+{
+    if (m_files->ListIndex() >= 0)
+        openViewer((folder() + m_files->FileName()).trimmed());
+}
+
+void frmAlbumPrinter::AppendPicture(const QString &folder, const QString &fileName)
+{
+    m_printList->appendFromFolder(folder, fileName);
+}
+
+bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The right button opens the pop-up on the current selection.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            m_menus->listPopup->popup(mouse->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if (watched == m_list && event->type() == QEvent::ContextMenu)
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// File commands -------------------------------------------------------------------
+
+bool frmAlbumPrinter::OpenFile(const QString &path)
+{
+    const bool loaded = DocumentFiles::Load(this, *m_doc, path);
+    // The rows always mirror the document, whatever happened.
+    m_printList->rebuild();
+    return loaded;
+}
+
+void frmAlbumPrinter::Open()
+{
+    OpenFile(QString());
+}
+
+void frmAlbumPrinter::SaveAs()
+{
+    DocumentFiles::SaveAs(this, *m_doc);
+}
+
+void frmAlbumPrinter::Exit()
+{
+    WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
+    if (m_registry)
+        m_registry->closeAllWindows();
+    else
+        close();
+}
+
+void frmAlbumPrinter::SetScale(int unitCode)
+{
+    m_menus->inch->setChecked(unitCode == Inches);
+    m_menus->cm->setChecked(unitCode != Inches);
+    m_doc->setPrintScale(unitCode);
+    LayoutStore::SaveSetting(*m_doc);
+}
+
+// File-type filters -------------------------------------------------------------
+
+void frmAlbumPrinter::applyFileTypesMenu()
+{
+    QList<bool> checked;
+    for (const QAction *type : std::as_const(m_menus->fileTypes))
+        checked.append(type->isChecked());
+    applyPattern(ApplyFileTypesMenu(checked));
+}
+
+void frmAlbumPrinter::applyFileTypeButtons()
+{
+    const AlbumPrinterMenus &m = *m_menus;
+    FileTypeButtons buttons;
+    buttons.bitmap = m.tbBitmap->isChecked();
+    buttons.gif = m.tbGif->isChecked();
+    buttons.jpeg = m.tbJpeg->isChecked();
+    buttons.icon = m.tbIcon->isChecked();
+    applyPattern(buttons.pattern());
+}
+
+void frmAlbumPrinter::applyPattern(const QString &pattern)
+{
+    if (pattern.isEmpty()) {
+        m_files->setEnabled(false);
+        return;
+    }
+    m_files->setEnabled(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_files->setPattern(pattern);
+    QApplication::restoreOverrideCursor();
+}
+
+// Favourites and templates ---------------------------------------------------------
+
+void frmAlbumPrinter::fillFavorites(QMenu *menu)
+{
+    menu->clear();
+    for (const QString &entry : FavoriteFolders::List())
+        menu->addAction(entry);
+}
+
+void frmAlbumPrinter::openFavorite(const QString &entry)
+{
+    const QString path = FavoriteFolders::ExistingFolder(entry);
+    if (path.isEmpty())
+        return;
+    m_drives->setDriveFor(path);
+    m_folders->setPath(path);
+}
+
+void frmAlbumPrinter::fillTemplates()
+{
+    QMenu *menu = m_menus->templatesMenu;
+    menu->clear();
+    for (const QString &name : LayoutStore::TemplateNames())
+        menu->addAction(name);
+}
+
+void frmAlbumPrinter::applyTemplate(const QString &name)
+{
+    LayoutStore::GetSetting(*m_doc, LayoutStore::TemplatePrefix(name));
+    LayoutStore::SaveSetting(*m_doc);
+}
+
+// Other windows ---------------------------------------------------------------------
+
+void frmAlbumPrinter::showWindow(const QString &name)
+{
+    if (m_registry)
+        m_registry->show(name);
+}
+
+void frmAlbumPrinter::showSlideShow()
+{
+    if (!m_registry || m_list->count() == 0)
+        return;
+    auto *show = dynamic_cast<SlideShowCommands *>(m_registry->load(WindowName::SlideShow));
+    if (!show)
+        return;
+    show->ClearList();
+    for (int row = 0; row < m_list->count(); ++row)
+        show->AddToList(m_list->item(row)->text());
+    m_registry->show(WindowName::SlideShow);
+}
+
+void frmAlbumPrinter::openViewer(const QString &path)
+{
+    if (!m_registry)
+        return;
+    // Every use opens another viewer window.
+    QWidget *window = m_registry->load(WindowName::ImageViewer);
+    auto *viewer = dynamic_cast<ImageViewerCommands *>(window);
+    if (!viewer)
+        return;
+    viewer->LoadImage(path);
+    window->show();
+    window->raise();
+}
+
+void frmAlbumPrinter::openHelp()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile()));
+}
+
+} // namespace kelvora

@@ -1,0 +1,607 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Drives the Album Printer window as a user would.
+#include "AlbumPrinterMenus.h"
+#include "AlbumPrinterWindow.h"
+#include "Doc.h"
+#include "FileListView.h"
+#include "FolderList.h"
+#include "ModalHelper.h"
+#include "PicturePreview.h"
+#include "PrintList.h"
+#include "PrintListBox.h"
+#include "SettingsStore.h"
+#include "SplitRegion.h"
+#include "Twips.h"
+#include "WindowCommands.h"
+#include "WindowRegistry.h"
+#include "frmAlbumPrinter.h"
+#include "lvFile.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kelvora;
+
+namespace {
+
+// Stands in for the image viewer: remembers what it was asked to show.
+class RecordingViewer : public QWidget, public ImageViewerCommands
+{
+public:
+    static inline QStringList loaded;
+    bool LoadImage(const QString &path) override
+    {
+        loaded.append(path);
+        return true;
+    }
+};
+
+QStringList Rows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+// What the document holds, written as the rows would be.
+QStringList DocRows(const Doc &doc)
+{
+    QStringList rows;
+    for (const PhotoItem &item : doc)
+        rows.append(item.Style() == 1 ? PrintList::BlankRow : item.FileNameFull());
+    return rows;
+}
+
+void WritePicture(const QString &path, QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    QVERIFY(image.save(path));
+}
+
+void Drop(QWidget *target, const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+} // namespace
+
+class TestAlbumPrinter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void printListEditing();
+    void saveAndOpen();
+    void cancelledOpenKeepsRows();
+    void previews();
+    void viewFile();
+    void fileTypeFilters();
+    void splitterDrag_data();
+    void splitterDrag();
+    void storedGeometry_data();
+    void storedGeometry();
+    void snapsWhenTooSmall();
+    void scaleIsStored();
+    void closingKeepsProgramRunning();
+
+private:
+    frmAlbumPrinter *openWindow();
+    void closeWindow(frmAlbumPrinter *w);
+    void chooseFolder(frmAlbumPrinter *w, const QString &path);
+
+    QTemporaryDir m_dir;
+    QString m_folder; // the photos, with a trailing "/"
+    QStringList m_pictures;
+    WindowRegistry *m_registry = nullptr;
+    QWidget *m_server = nullptr;
+};
+
+void TestAlbumPrinter::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_folder = m_dir.path() + QStringLiteral("/photos/");
+    QVERIFY(QDir().mkpath(m_folder));
+    const QList<QColor> colors{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
+    for (int i = 0; i < colors.size(); ++i) {
+        const QString name = QStringLiteral("p%1.png").arg(i + 1);
+        WritePicture(m_folder + name, QSize(40, 30), colors.at(i));
+        m_pictures.append(name);
+    }
+    QFile text(m_folder + QStringLiteral("notes.txt"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+}
+
+void TestAlbumPrinter::init()
+{
+    m_registry = new WindowRegistry;
+    RegisterAlbumPrinterWindow(*m_registry);
+    m_registry->registerWindow(
+        WindowName::ImageViewer, [] { return new RecordingViewer; }, false);
+    // The hidden server window keeps the program loaded.
+    m_server = new QWidget;
+    m_registry->adopt(WindowName::DDEServer, m_server);
+    RecordingViewer::loaded.clear();
+}
+
+void TestAlbumPrinter::cleanup()
+{
+    for (QWidget *w : m_registry->loadedWindows())
+        delete w;
+    delete m_registry;
+    m_registry = nullptr;
+}
+
+frmAlbumPrinter *TestAlbumPrinter::openWindow()
+{
+    auto *w = qobject_cast<frmAlbumPrinter *>(m_registry->show(WindowName::AlbumPrinter));
+    if (w)
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("the window was not exposed");
+    return w;
+}
+
+void TestAlbumPrinter::closeWindow(frmAlbumPrinter *w)
+{
+    QPointer<frmAlbumPrinter> watch(w);
+    QVERIFY(w->close());
+    QTRY_VERIFY(watch.isNull());
+}
+
+void TestAlbumPrinter::chooseFolder(frmAlbumPrinter *w, const QString &path)
+{
+    QVERIFY(w->folderList()->setPath(path));
+    QCOMPARE(w->fileList()->Path(), path);
+}
+
+void TestAlbumPrinter::printListEditing()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files :"));
+    chooseFolder(w, m_folder);
+    QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 5"));
+    // A new folder selects its first file.
+    QCOMPARE(w->fileList()->ListIndex(), 0);
+    const QString first = w->fileList()->List(0);
+
+    QListWidget *list = w->printListBox();
+    Doc &doc = w->document();
+    auto check = [&](const QStringList &rows) {
+        QCOMPARE(Rows(list), rows);
+        QCOMPARE(DocRows(doc), rows);
+        QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files: %1").arg(rows.size()));
+    };
+
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdAdd"), Qt::LeftButton);
+    check({m_folder + first});
+    QCOMPARE(doc.Item(1)->FilePath(), m_folder);
+
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdAddAll"), Qt::LeftButton);
+    QStringList all;
+    for (int i = 0; i < w->fileList()->ListCount(); ++i)
+        all.append(m_folder + w->fileList()->List(i));
+    check(QStringList{m_folder + first} + all);
+
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdAddBlank"), Qt::LeftButton);
+    check(QStringList{m_folder + first} + all + QStringList{PrintList::BlankRow});
+    QCOMPARE(doc.Item(doc.Count())->Style(), 1);
+
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdRemoveAll"), Qt::LeftButton);
+    check({});
+
+    // Five rows: Up on the fourth, Down on the last.
+    w->AddAll();
+    check(all);
+    list->setCurrentRow(3);
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdUp"), Qt::LeftButton);
+    QStringList moved = all;
+    moved.swapItemsAt(2, 3);
+    check(moved);
+    QCOMPARE(list->currentRow(), 2);
+    QVERIFY(list->currentItem()->isSelected());
+
+    list->setCurrentRow(4);
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdDown"), Qt::LeftButton);
+    check(moved);
+    QCOMPARE(list->currentRow(), 4);
+
+    list->setCurrentRow(0);
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdUp"), Qt::LeftButton);
+    check(moved);
+
+    // Remove without a selection changes nothing but the count text.
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdRemove"), Qt::LeftButton);
+    check(moved);
+
+    list->setCurrentRow(1);
+    QTest::mouseClick(w->findChild<QToolButton *>("cmdRemove"), Qt::LeftButton);
+    moved.removeAt(1);
+    check(moved);
+    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->toolTip().isEmpty());
+
+    w->RemoveAll();
+    check({});
+    // Item Setting on an empty list does nothing.
+    w->ItemSetting();
+
+    // Two pictures and a text file dropped: the pictures, in their order.
+    Drop(list, {m_folder + "p3.png", m_folder + "notes.txt", m_folder + "p1.png"});
+    check({m_folder + "p3.png", m_folder + "p1.png"});
+    QCOMPARE(doc.Item(2)->FileName(), QStringLiteral("p1"));
+    QCOMPARE(doc.Item(2)->FilePath(), m_folder);
+
+    // A drop of only a folder is refused at drag-over time.
+    QMimeData folderOnly;
+    folderOnly.setUrls({QUrl::fromLocalFile(m_dir.path())});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &folderOnly, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    QVERIFY(!enter.isAccepted());
+
+    // Pictures appended by other windows.
+    auto *commands = dynamic_cast<AlbumPrinterCommands *>(w);
+    QVERIFY(commands);
+    commands->AppendPicture(m_folder, "p5.png");
+    check({m_folder + "p3.png", m_folder + "p1.png", m_folder + "p5.png"});
+}
+
+void TestAlbumPrinter::saveAndOpen()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->AddAll();
+    w->AddBlank();
+    w->printListBox()->setCurrentRow(0);
+    w->Down();
+    const QStringList rows = Rows(w->printListBox());
+    QCOMPARE(rows.size(), 6);
+
+    const QString file = m_dir.path() + QStringLiteral("/album");
+    WhenModal([file](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Document File"));
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w->menus().saveAs->trigger();
+    // The default extension was added.
+    QVERIFY(QFileInfo::exists(file + ".kvd"));
+
+    w->RemoveAll();
+    QVERIFY(Rows(w->printListBox()).isEmpty());
+
+    WhenModal([file](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Document File"));
+        dialog->selectFile(file + ".kvd");
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w->menus().open->trigger();
+    QCOMPARE(Rows(w->printListBox()), rows);
+    QCOMPARE(DocRows(w->document()), rows);
+    QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files: 6"));
+    QCOMPARE(w->document().Item(6)->Style(), 1);
+
+    // A file that is not a document is refused and the rows stay.
+    QString message;
+    WhenModal([&message](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        message = box->text();
+        box->accept();
+    });
+    QVERIFY(!w->OpenFile(m_folder + "notes.txt"));
+    QCOMPARE(message, QStringLiteral("File type error!"));
+    QCOMPARE(Rows(w->printListBox()), rows);
+}
+
+void TestAlbumPrinter::cancelledOpenKeepsRows()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->AddAll();
+    const QStringList rows = Rows(w->printListBox());
+    WhenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
+    w->Open();
+    QCOMPARE(Rows(w->printListBox()), rows);
+    QCOMPARE(DocRows(w->document()), rows);
+}
+
+void TestAlbumPrinter::previews()
+{
+    // A damaged picture and a very wide one.
+    QFile damaged(m_folder + "damaged.jpg");
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xff\xd8\xff\xe0 not really a jpeg");
+    damaged.close();
+    WritePicture(m_folder + "wide.png", QSize(4000, 10), Qt::black);
+
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    PicturePreview *files = w->filePreview();
+    QTRY_VERIFY(!files->isLoading());
+
+    lvFile *lv = w->fileList();
+    auto select = [&](const QString &name) {
+        for (int i = 0; i < lv->ListCount(); ++i) {
+            if (lv->List(i) == name) {
+                lv->setListIndex(i);
+                return;
+            }
+        }
+        QFAIL(qPrintable(name));
+    };
+    select("damaged.jpg");
+    QTRY_VERIFY(!files->isLoading());
+    QVERIFY(files->showsError());
+    QCOMPARE(files->ratio(), 73.0 / 80.0);
+    QCOMPARE(files->toolTip(), QStringLiteral("damaged.jpg"));
+
+    select("wide.png");
+    QTRY_VERIFY(!files->isLoading());
+    QVERIFY(!files->showsError());
+    QCOMPARE(files->ratio(), 400.0);
+    // A band across the whole width, at least one pixel high, centred.
+    const QImage shown = files->backing();
+    const int middle = shown.height() / 2;
+    QCOMPARE(QColor(shown.pixel(1, middle)), QColor(Qt::black));
+    QCOMPARE(QColor(shown.pixel(shown.width() - 2, middle)), QColor(Qt::black));
+    QVERIFY(QColor(shown.pixel(shown.width() / 2, 2)) != QColor(Qt::black));
+
+    // The damaged file can still be added; a blank row clears the preview.
+    w->Add();
+    select("damaged.jpg");
+    w->Add();
+    w->AddBlank();
+    QListWidget *list = w->printListBox();
+    PicturePreview *rowPreview = w->listPreview();
+    list->setCurrentRow(1);
+    QTRY_VERIFY(!rowPreview->isLoading());
+    QVERIFY(rowPreview->showsError());
+    QCOMPARE(list->toolTip(), m_folder + "damaged.jpg");
+    list->setCurrentRow(2);
+    QCOMPARE(rowPreview->ratio(), 0.0);
+    QCOMPARE(list->toolTip(), PrintList::BlankRow);
+
+    QFile::remove(m_folder + "damaged.jpg");
+    QFile::remove(m_folder + "wide.png");
+}
+
+void TestAlbumPrinter::viewFile()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->AddBlank();
+    w->Add();
+    QListWidget *list = w->printListBox();
+
+    // On a blank row nothing opens.
+    list->setCurrentRow(0);
+    w->ViewListFile();
+    QVERIFY(RecordingViewer::loaded.isEmpty());
+
+    list->setCurrentRow(1);
+    list->setFocus();
+    w->menus().tbImageViewer->trigger();
+    QCOMPARE(RecordingViewer::loaded, QStringList{m_folder + w->fileList()->List(0)});
+
+    w->fileList()->innerList()->setFocus();
+    w->fileList()->setListIndex(2);
+    w->menus().tbImageViewer->trigger();
+    QCOMPARE(RecordingViewer::loaded.size(), 2);
+    QCOMPARE(RecordingViewer::loaded.last(), m_folder + w->fileList()->List(2));
+    // Every use opened a viewer of its own.
+    int viewers = 0;
+    for (QWidget *loaded : m_registry->loadedWindows())
+        viewers += dynamic_cast<RecordingViewer *>(loaded) ? 1 : 0;
+    QCOMPARE(viewers, 2);
+}
+
+void TestAlbumPrinter::fileTypeFilters()
+{
+    WritePicture(m_folder + "b.bmp", QSize(8, 8), Qt::red);
+    WritePicture(m_folder + "j.jpg", QSize(8, 8), Qt::red);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    const AlbumPrinterMenus &m = w->menus();
+    lvFile *lv = w->fileList();
+    QCOMPARE(lv->ListCount(), 7);
+
+    // Unchecking every type disables the list; one type enables it again.
+    for (QAction *type : m.fileTypes) {
+        if (type->isChecked())
+            type->trigger();
+    }
+    QVERIFY(!lv->isEnabled());
+    m.fileTypes.at(0)->trigger(); // Windows Bitmap
+    QVERIFY(lv->isEnabled());
+    QCOMPARE(lv->Pattern(), QStringLiteral("*.bmp;*.dib;*.rle"));
+    QCOMPARE(lv->ListCount(), 1);
+    QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 1"));
+
+    // The toolbar's toggles build their own pattern.
+    m.tbBitmap->trigger();
+    m.tbGif->trigger();
+    QCOMPARE(lv->Pattern(), QStringLiteral("*.jpg;*.jpeg;*.ico;*.cur"));
+    QCOMPARE(lv->ListCount(), 1);
+    m.tbJpeg->trigger();
+    m.tbIcon->trigger();
+    QVERIFY(!lv->isEnabled());
+
+    m.allFileTypes->trigger();
+    QVERIFY(lv->isEnabled());
+    QCOMPARE(lv->ListCount(), 7);
+
+    QFile::remove(m_folder + "b.bmp");
+    QFile::remove(m_folder + "j.jpg");
+}
+
+void TestAlbumPrinter::splitterDrag_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<int>("target");   // twips from the pane's start; -1: far end
+    QTest::addColumn<int>("expected"); // -1: the far limit
+    QTest::newRow("left/right to 500") << true << 500 << 2000;
+    QTest::newRow("left/right to 3000") << true << 3000 << 3000;
+    QTest::newRow("left/right far right") << true << -1 << -1;
+    QTest::newRow("up/down to 500") << false << 500 << 2000;
+    QTest::newRow("up/down far down") << false << -1 << -1;
+}
+
+void TestAlbumPrinter::splitterDrag()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(int, target);
+    QFETCH(int, expected);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    SplitRegion *region = horizontal ? w->leftRightSplitter() : w->upDownSplitter();
+    const TwipScale twips = TwipScale::of(w);
+    const int extent =
+        horizontal ? twips.toTwipsX(region->width()) : twips.toTwipsY(region->height());
+    const int limit = horizontal ? extent - 4500 - 60 : extent - 2600 - 84;
+    if (target < 0)
+        target = extent;
+    if (expected < 0)
+        expected = limit;
+
+    QWidget *handle = region->handle();
+    const int start = region->position();
+    const int delta =
+        horizontal ? twips.toPixelsX(target - start) : twips.toPixelsY(target - start);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(region->bar()->isVisible());
+    QMouseEvent move(QEvent::MouseMove, horizontal ? QPointF(delta, 1) : QPointF(1, delta),
+                     handle->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(!region->bar()->isVisible());
+    QVERIFY(qAbs(region->position() - expected) <= 15);
+    const QString key = horizontal ? "SplitterLeft" : "SplitterTop";
+    QCOMPARE(ReadIntSetting("AlbumPrinter", key, 0), region->position());
+
+    // The next start puts the splitter back there.
+    const int stored = region->position();
+    closeWindow(w);
+    frmAlbumPrinter *again = openWindow();
+    QVERIFY(again);
+    SplitRegion *same = horizontal ? again->leftRightSplitter() : again->upDownSplitter();
+    QCOMPARE(same->position(), stored);
+}
+
+void TestAlbumPrinter::storedGeometry_data()
+{
+    QTest::addColumn<QVariantList>("stored"); // Left, Top, Width, Height; empty: none
+    QTest::addColumn<QRect>("expected");      // in twips; -1 width/height: the screen's
+    QTest::newRow("fresh start") << QVariantList{} << QRect(0, 0, -1, -1);
+    QTest::newRow("narrow width") << QVariantList{300, 450, 6000, 7000}
+                                  << QRect(300, 450, 7100, 7000);
+    QTest::newRow("low height") << QVariantList{0, 0, 8000, 3000} << QRect(0, 0, 8000, 5900);
+    QTest::newRow("left edge before screen")
+        << QVariantList{-50, 150, 8000, 7000} << QRect(0, 150, 8000, 7000);
+    QTest::newRow("left edge beyond screen")
+        << QVariantList{999999, 150, 8000, 7000} << QRect(0, 150, 8000, 7000);
+}
+
+void TestAlbumPrinter::storedGeometry()
+{
+    QFETCH(QVariantList, stored);
+    QFETCH(QRect, expected);
+    const QStringList keys{"Left", "Top", "Width", "Height", "SplitterLeft", "SplitterTop"};
+    for (const QString &key : keys)
+        RemoveSetting(AppName, "AlbumPrinter", key);
+    for (int i = 0; i < stored.size(); ++i)
+        WriteIntSetting("AlbumPrinter", keys.at(i), stored.at(i).toInt());
+
+    auto *w = qobject_cast<frmAlbumPrinter *>(m_registry->load(WindowName::AlbumPrinter));
+    QVERIFY(w);
+    const TwipScale twips = TwipScale::of(w);
+    const QRect screen = w->screen()->geometry();
+    if (expected.width() < 0)
+        expected.setSize(QSize(twips.toTwipsX(screen.width()), twips.toTwipsY(screen.height())));
+    QCOMPARE(w->pos() - screen.topLeft(),
+             QPoint(twips.toPixelsX(expected.x()), twips.toPixelsY(expected.y())));
+    QCOMPARE(w->size(),
+             QSize(twips.toPixelsX(expected.width()), twips.toPixelsY(expected.height())));
+    QCOMPARE(w->leftRightSplitter()->position(), 2000);
+    QCOMPARE(w->upDownSplitter()->position(), 2000);
+}
+
+void TestAlbumPrinter::snapsWhenTooSmall()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    const TwipScale twips = TwipScale::of(w);
+    w->resize(twips.toPixelsX(6000), twips.toPixelsY(8000));
+    QTRY_COMPARE(w->width(), twips.toPixelsX(7100));
+    w->resize(twips.toPixelsX(8000), twips.toPixelsY(5000));
+    QTRY_COMPARE(w->height(), twips.toPixelsY(5900));
+    QTRY_COMPARE(ReadIntSetting("AlbumPrinter", "Height", 0), twips.toTwipsY(w->height()));
+}
+
+void TestAlbumPrinter::scaleIsStored()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    w->menus().cm->trigger();
+    QVERIFY(w->menus().cm->isChecked());
+    QVERIFY(!w->menus().inch->isChecked());
+    QCOMPARE(w->document().PrintScale(), 7);
+    w->menus().inch->trigger();
+    QCOMPARE(w->document().PrintScale(), 5);
+    closeWindow(w);
+    frmAlbumPrinter *again = openWindow();
+    QVERIFY(again->menus().inch->isChecked());
+    QCOMPARE(again->document().PrintScale(), 5);
+}
+
+void TestAlbumPrinter::closingKeepsProgramRunning()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QPointer<frmAlbumPrinter> watch(w);
+    WriteSetting(AppName, AppName, "Start", QString());
+    QVERIFY(w->close());
+    QTRY_VERIFY(watch.isNull());
+    QCOMPARE(ReadSetting(AppName, AppName, "Start"), QStringLiteral("AlbumPrinter"));
+    // The server window is still loaded.
+    QCOMPARE(m_registry->loadedCount(), 1);
+}
+
+QTEST_MAIN(TestAlbumPrinter)
+#include "tst_albumprinter.moc"
