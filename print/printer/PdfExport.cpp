@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PdfExport.h"
+
+#include "DocControl.h"
+#include "DocFile.h"
+#include "QtPrinterSystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace kelvora {
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("kelvora::PdfExport", text);
+}
+
+// One line per page, for a person watching the terminal.
+class TerminalProgress : public PrintMonitor
+{
+public:
+    TerminalProgress(QTextStream &err, int first, int last)
+        : m_err(err), m_first(first), m_last(last), m_show(isatty(STDERR_FILENO) == 1)
+    {}
+    void itemPrinted(int, const QString &, int) override {}
+    bool cancelRequested() override { return false; }
+    void pageFinished(int page) override
+    {
+        if (!m_show)
+            return;
+        m_err << Tr("Printed page %1 of %2").arg(page - m_first + 1).arg(m_last - m_first + 1)
+              << Qt::endl;
+    }
+
+private:
+    QTextStream &m_err;
+    int m_first;
+    int m_last;
+    bool m_show;
+};
+
+} // namespace
+
+int PrintDocumentToPdf(const QString &docPath, const QString &pdfPath, QTextStream &err)
+{
+    const QString doc = QDir::toNativeSeparators(docPath);
+    const QFileInfo out(pdfPath);
+    if (pdfPath.isEmpty() || out.isDir()) {
+        err << Tr("No output file was given for the PDF.") << Qt::endl;
+        return 2;
+    }
+
+    QtPrinterSystem printers;
+    printers.selectPdfFile(out.absoluteFilePath());
+    DocControl control(printers);
+    control.Setup();
+
+    const DocFileResult read = DocFile::LoadDOCFile(control.aDoc(), docPath);
+    if (!read) {
+        err << Tr("Cannot print %1: %2").arg(doc, read.message) << Qt::endl;
+        return 2;
+    }
+    if (control.aDoc().Count() == 0) {
+        err << Tr("The document %1 holds no pictures; nothing was printed.").arg(doc) << Qt::endl;
+        return 3;
+    }
+    control.setJobTitle(QFileInfo(docPath).completeBaseName());
+    const PrintResult layout = control.PrepareLayout();
+    if (!layout.ok()) {
+        err << layout.error << Qt::endl;
+        return 4;
+    }
+    const int pages = control.aDoc().PageCount();
+    TerminalProgress progress(err, 1, pages);
+    const PrintResult result = control.PrintPages(1, pages, false, 1.0f, {}, &progress);
+    if (!result.ok()) {
+        err << Tr("Printing %1 failed: %2").arg(doc, result.error) << Qt::endl;
+        return 5;
+    }
+    return 0;
+}
+
+} // namespace kelvora

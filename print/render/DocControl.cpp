@@ -1,0 +1,363 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocControl.h"
+
+#include "DrawingTarget.h"
+#include "LayoutStore.h"
+
+#include <QCoreApplication>
+
+namespace kelvora {
+
+namespace {
+const QColor Blue(0, 0, 255);
+const QColor Green(0, 255, 0);
+const QColor Red(255, 0, 0);
+// Pictures prepared ahead of the one being drawn while printing.
+constexpr int LookAhead = 4;
+} // namespace
+
+DocControl::DocControl(PrinterSystem &printers)
+    : m_printers(printers), m_measurer(printers), m_orientation(printers),
+      m_doc(std::make_unique<Doc>()), m_printer(std::make_unique<DocPrinter>(printers))
+{
+    m_doc->setMeasurer(&m_measurer);
+    m_doc->setPrinterOrientation(&m_orientation);
+}
+
+DocControl::~DocControl() = default;
+
+void DocControl::Setup()
+{
+    LayoutStore::GetSetting(*m_doc, LayoutStore::CurrentPrefix);
+    m_printer->RetrievePaperInfo(); // the stored orientation may have turned the printer
+}
+
+QString DocControl::NoCellFitsMessage()
+{
+    return QCoreApplication::translate(
+        "kelvora::DocControl",
+        "No picture cell fits on the printable area of the page.\n"
+        "Make the pictures smaller or the spacing narrower in the Layout dialog, "
+        "or choose a larger paper.");
+}
+
+GridInput DocControl::gridInput() const
+{
+    const std::int32_t unit = m_doc->PrintScale();
+    const kelvora::DocSetting &setting = m_doc->DocSetting();
+    GridInput in;
+    in.printableWidth = m_printer->PrintableWidth(unit);
+    in.printableHeight = m_printer->PrintableHeight(unit);
+    in.spacingX = setting.SpacingX();
+    in.spacingY = setting.SpacingY();
+    in.headerHeight = m_doc->Header().Height();
+    in.footerHeight = m_doc->Footer().Height();
+    in.cellWidth = m_doc->DefaultPhoto().ItemWidth();
+    in.cellHeight = m_doc->DefaultPhoto().ItemHeight();
+    in.hAlignment = setting.HAlignment();
+    in.vAlignment = setting.VAlignment();
+    return in;
+}
+
+std::int32_t DocControl::ColPerPage() const
+{
+    return PageGrid::Columns(gridInput());
+}
+
+std::int32_t DocControl::RowPerPage() const
+{
+    return PageGrid::Rows(gridInput());
+}
+
+std::int32_t DocControl::ItemPerPage()
+{
+    m_doc->setItemPerPage(ColPerPage() * RowPerPage());
+    return m_doc->ItemPerPage();
+}
+
+std::int32_t DocControl::PageCount()
+{
+    m_doc->setPageCount(PageGrid::PageCount(m_doc->Count(), m_doc->ItemPerPage()));
+    return m_doc->PageCount();
+}
+
+std::int32_t DocControl::Orientation() const
+{
+    return m_doc->DocSetting().Orientation();
+}
+
+void DocControl::setOrientation(std::int32_t orientation)
+{
+    m_doc->DocSetting().setOrientation(orientation);
+    m_printer->RetrievePaperInfo();
+}
+
+void DocControl::SetupPrint()
+{
+    m_printer->RetrievePaperInfo();
+    const std::int32_t unit = m_doc->PrintScale();
+    const float ph = m_printer->PrintableHeight(unit);
+    HeaderFooter &header = m_doc->Header();
+    HeaderFooter &footer = m_doc->Footer();
+    header.setX(0);
+    header.setY(0);
+    footer.setX(0);
+    footer.setY(ph - footer.ContainHeight());
+
+    const GridInput in = gridInput();
+    const GridLayout grid = PageGrid::Compute(in);
+    const int pages = PageCount();
+    for (int p = 1; p <= pages; ++p) {
+        const int start = m_doc->PageStart(p);
+        const int end = m_doc->PageEnd(p);
+        for (int k = start; k <= end; ++k) {
+            PhotoItem *item = m_doc->Item(k);
+            if (!item)
+                continue;
+            const QPointF origin = PageGrid::CellOrigin(in, grid, k - start + 1, item->ItemWidth(),
+                                                        item->ItemHeight());
+            item->setItemX(float(origin.x()));
+            item->setItemY(float(origin.y()));
+        }
+    }
+}
+
+PrintResult DocControl::PrepareLayout()
+{
+    PrintResult result;
+    if (m_doc->Count() == 0) {
+        result.status = PrintResult::Refused;
+        return result;
+    }
+    // A document or template read since may have turned the printer.
+    m_printer->RetrievePaperInfo();
+    ItemPerPage();
+    m_doc->ApplyToAll(false);
+    SetupPrint();
+    if (m_doc->ItemPerPage() <= 0) {
+        // Nothing fits: refuse rather than divide the list by zero cells.
+        result.status = PrintResult::Refused;
+        result.error = NoCellFitsMessage();
+    }
+    return result;
+}
+
+int DocControl::EffectFlags(const PhotoItem &item)
+{
+    int flags = EffectHugPicture;
+    switch (item.ClipShape()) {
+    case PhotoItem::Rectangle:
+        flags |= EffectRectangle;
+        break;
+    case PhotoItem::RoundedRectangle:
+        flags |= EffectRoundRect;
+        break;
+    case PhotoItem::Circle:
+        flags |= EffectCircle;
+        break;
+    case PhotoItem::Ellipse:
+        flags |= EffectEllipse;
+        break;
+    default:
+        break;
+    }
+    if (item.Shadow())
+        flags |= EffectShadow;
+    if (item.Frame())
+        flags |= EffectFrame;
+    return flags;
+}
+
+int DocControl::RotationCode(const PhotoItem &item)
+{
+    const std::int32_t r = item.Rotate();
+    if (r < 0)
+        return r;
+    switch (r) {
+    case PhotoItem::AutoRotate:
+        return RotateAuto;
+    case PhotoItem::Rotate90:
+        return Rotate90;
+    case PhotoItem::RotateMinus90:
+        return Rotate270;
+    case PhotoItem::Rotate180:
+        return Rotate180;
+    default:
+        return RotateNone;
+    }
+}
+
+PictureEffects DocControl::Effects(const PhotoItem &item)
+{
+    PictureEffects fx;
+    fx.flags = EffectFlags(item);
+    fx.rotation = RotationCode(item);
+    fx.frameUnit = item.FrameScale();
+    fx.frameExtent = item.FrameExtend();
+    fx.frameColor = ColorFromValue(item.FrameColor());
+    fx.shadowUnit = item.ShadowScale();
+    fx.shadowExtent = item.ShadowExtend();
+    fx.shadowColor = ColorFromValue(item.ShadowColor());
+    fx.shadowDirection = item.ShadowDirection();
+    return fx;
+}
+
+void DocControl::PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,
+                              float zoom)
+{
+    const std::int32_t unit = m_doc->PrintScale();
+    int queued = 0;
+    for (int k = position; k <= lastPosition && queued < LookAhead; ++k) {
+        const PhotoItem *item = m_doc->Item(k);
+        if (!item || item->Style() != PhotoItem::Picture)
+            continue;
+        const PictureRequest request = m_printer->MakePictureRequest(
+            target, item->LocalFilePath(), unit, item->PrintX(), item->PrintY(), item->PrintWidth(),
+            item->PrintHeight(), Effects(*item), zoom, !preview);
+        m_printer->Prefetch(request);
+        ++queued;
+    }
+}
+
+DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
+                                         const PreviewOutlines &outlines, PrintMonitor *monitor)
+{
+    const bool margin = !preview;
+    const std::int32_t unit = m_doc->PrintScale();
+    DocPrinter &dp = *m_printer;
+
+    if (preview && outlines.printableArea)
+        dp.ShowPrintableArea(target, unit, Blue, zoom);
+
+    auto drawLine = [&](HeaderFooter &line, bool outline) {
+        line.setPageNumber(page);
+        if (line.Style() == HeaderFooter::None)
+            return;
+        dp.PrintOutText(target, line.GetText(), line.Font(), line.PrintScale(), line.X(), line.Y(),
+                        WholePrintableWidth, TextLinesHeight, zoom, line.Alignment(), TextTop, 1,
+                        margin, ColorFromValue(line.FontColor()), true);
+        if (preview && outline)
+            dp.PrintOutBox(target, line.PrintScale(), line.X(), line.Y(),
+                           PrintableWidth(line.PrintScale()), line.ContainHeight(), Green, zoom,
+                           margin);
+    };
+    drawLine(m_doc->Header(), outlines.header);
+    drawLine(m_doc->Footer(), outlines.footer);
+
+    const int start = m_doc->PageStart(page);
+    const int end = m_doc->PageEnd(page);
+    const int count = m_doc->Count();
+    if (preview)
+        PrefetchFrom(target, start, end, preview, zoom);
+    for (int k = start; k <= end; ++k) {
+        PhotoItem *item = m_doc->Item(k);
+        if (!item)
+            continue;
+        if (!preview)
+            PrefetchFrom(target, k, count, preview, zoom);
+        if (item->Style() == PhotoItem::Picture) {
+            // A picture that cannot be loaded leaves its cell empty; the label still prints.
+            dp.PrintOutPicture(target, item->LocalFilePath(), unit, item->PrintX(), item->PrintY(),
+                               item->PrintWidth(), item->PrintHeight(), Effects(*item), zoom,
+                               margin);
+        }
+        const kelvora::ItemLabel &label = item->ItemLabel();
+        if (label.Style() != ItemLabel::None) {
+            dp.PrintOutText(target, label.GetText(), label.Font(), unit, label.X(), label.Y(),
+                            label.LabelWidth(), TextLinesHeight, zoom, label.Alignment(), TextTop,
+                            1, margin, ColorFromValue(label.FontColor()), true);
+            if (preview && outlines.label)
+                dp.PrintOutBox(target, label.PrintScale(), label.X(), label.Y(), label.LabelWidth(),
+                               label.LabelContainHeight(), Green, zoom, margin);
+        }
+        if (preview && outlines.pictureArea)
+            dp.PrintOutBox(target, item->PrintScale(), item->PrintX(), item->PrintY(),
+                           item->PrintWidth(), item->PrintHeight(), Red, zoom, margin);
+        if (!preview && monitor) {
+            monitor->itemPrinted(page, item->FileNameFull(), count > 0 ? k * 100 / count : 100);
+            if (monitor->cancelRequested())
+                return PageEnd::Cancelled;
+        }
+    }
+    return PageEnd::Done;
+}
+
+PrintResult DocControl::PrintPages(int firstPage, int lastPage, bool preview, float zoom,
+                                   const PreviewOutlines &outlines, PrintMonitor *monitor)
+{
+    PrintResult result;
+    const int pages = m_doc->PageCount();
+    if (m_doc->Count() == 0 || pages <= 0 || m_doc->ItemPerPage() <= 0) {
+        result.status = PrintResult::Refused;
+        if (m_doc->Count() > 0)
+            result.error = NoCellFitsMessage();
+        return result;
+    }
+    if (firstPage == -1 && lastPage == -1) {
+        firstPage = 1;
+        lastPage = pages;
+    } else if (lastPage == -1) {
+        lastPage = firstPage;
+    } else if (firstPage == -1) {
+        firstPage = 1;
+    }
+    firstPage = qBound(1, firstPage, pages);
+    lastPage = qBound(firstPage, lastPage, pages);
+
+    DrawingTarget *target = nullptr;
+    PrintTarget *printer = nullptr;
+    if (preview) {
+        target = m_previewTarget;
+        if (!target) {
+            result.status = PrintResult::Failed;
+            result.error = QCoreApplication::translate("kelvora::DocControl",
+                                                       "There is no preview page to draw on.");
+            return result;
+        }
+        target->clear();
+    } else {
+        printer = m_printers.printTarget();
+        if (!printer) {
+            result.status = PrintResult::Failed;
+            result.error =
+                QCoreApplication::translate("kelvora::DocControl", "No printer is installed.");
+            return result;
+        }
+        if (!printer->beginDocument(m_jobTitle)) {
+            result.status = PrintResult::Failed;
+            result.error = printer->errorString();
+            return result;
+        }
+        target = printer;
+    }
+
+    m_printer->ClearPrefetch();
+    for (int page = firstPage; page <= lastPage; ++page) {
+        const PageEnd end = DrawPage(*target, page, preview, zoom, outlines, monitor);
+        if (end == PageEnd::Cancelled) {
+            m_printer->ClearPrefetch();
+            m_printer->KillDoc(*target);
+            result.status = PrintResult::Cancelled;
+            return result;
+        }
+        if (!preview && !m_printer->NewPage(*target)) {
+            result.status = PrintResult::Failed;
+            result.error = printer->errorString();
+            m_printer->ClearPrefetch();
+            m_printer->KillDoc(*target);
+            return result;
+        }
+        ++result.pages;
+        if (monitor)
+            monitor->pageFinished(page);
+    }
+    m_printer->ClearPrefetch();
+    if (!preview && !m_printer->EndDoc(*target)) {
+        result.status = PrintResult::Failed;
+        result.error = printer->errorString();
+        m_printer->KillDoc(*target);
+    }
+    return result;
+}
+
+} // namespace kelvora

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Doc.h"
+#include "DocPrinter.h"
+#include "PageGrid.h"
+#include "PrintMonitor.h"
+#include "PrinterAdapters.h"
+
+#include <QString>
+#include <memory>
+
+namespace kelvora {
+
+class DrawingTarget;
+
+// Which outlines the preview draws.
+struct PreviewOutlines
+{
+    bool printableArea = false; // blue
+    bool pictureArea = false;   // red, every cell
+    bool header = false;        // green
+    bool footer = false;        // green
+    bool label = false;         // green
+};
+
+// The document control: owns the print list (Doc) and the renderer (DP),
+// lays the cells out on pages and draws pages on the printer or a preview.
+class DocControl
+{
+public:
+    explicit DocControl(PrinterSystem &printers = CurrentPrinterSystem());
+    ~DocControl();
+    DocControl(const DocControl &) = delete;
+    DocControl &operator=(const DocControl &) = delete;
+
+    Doc &aDoc() { return *m_doc; }
+    const Doc &aDoc() const { return *m_doc; }
+    DocPrinter &DP() { return *m_printer; }
+    PrinterSystem &Printers() const { return m_printers; }
+    PrinterTextMeasurer &Measurer() { return m_measurer; }
+
+    // Loads the stored current layout, as the window does when it sets the
+    // control up.
+    void Setup();
+
+    // The grid; ItemPerPage and PageCount store their results in the document.
+    std::int32_t ColPerPage() const;
+    std::int32_t RowPerPage() const;
+    std::int32_t ItemPerPage();
+    std::int32_t PageCount();
+    GridInput gridInput() const;
+
+    float PrintableWidth(std::int32_t unit) const { return m_printer->PrintableWidth(unit); }
+    float PrintableHeight(std::int32_t unit) const { return m_printer->PrintableHeight(unit); }
+    // 0 portrait, 1 landscape; writing turns the printer and re-reads the paper.
+    std::int32_t Orientation() const;
+    void setOrientation(std::int32_t orientation);
+    std::int32_t PrintScale() const { return m_doc->PrintScale(); }
+    void setPrintScale(std::int32_t unit) { m_doc->setPrintScale(unit); }
+
+    // Re-reads the paper and places header, footer and every item.
+    void SetupPrint();
+    // ItemPerPage, ApplyToAll(false), SetupPrint: what every print and
+    // preview runs first. Refused when the document is empty or no cell fits.
+    PrintResult PrepareLayout();
+
+    // Draws pages first..last (-1: not given; a first page alone draws that
+    // page; neither draws all) on the printer or, with preview, on the
+    // preview target. The printer's job is opened, finished, or abandoned on
+    // cancel and on failure.
+    PrintResult PrintPages(int firstPage, int lastPage, bool preview, float zoom,
+                           const PreviewOutlines &outlines = {}, PrintMonitor *monitor = nullptr);
+
+    // The preview window's page picture, drawn on by PrintPages with preview.
+    void setPreviewTarget(DrawingTarget *target) { m_previewTarget = target; }
+    DrawingTarget *previewTarget() const { return m_previewTarget; }
+    // The name the print job carries.
+    void setJobTitle(const QString &title) { m_jobTitle = title; }
+    QString jobTitle() const { return m_jobTitle; }
+
+    // Why print and preview refuse a layout whose cell does not fit.
+    static QString NoCellFitsMessage();
+
+    // Effect flags and rotation code of an item.
+    static int EffectFlags(const PhotoItem &item);
+    static int RotationCode(const PhotoItem &item);
+    static PictureEffects Effects(const PhotoItem &item);
+
+private:
+    enum class PageEnd
+    {
+        Done,
+        Cancelled,
+        Failed
+    };
+    PageEnd DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
+                     const PreviewOutlines &outlines, PrintMonitor *monitor);
+    void PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,
+                      float zoom);
+
+    PrinterSystem &m_printers;
+    PrinterTextMeasurer m_measurer;
+    PrinterOrientationAdapter m_orientation;
+    std::unique_ptr<Doc> m_doc;
+    std::unique_ptr<DocPrinter> m_printer;
+    DrawingTarget *m_previewTarget = nullptr;
+    QString m_jobTitle = QStringLiteral("Kelvora");
+};
+
+} // namespace kelvora

@@ -1,0 +1,257 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocPrinter.h"
+
+#include "DrawingTarget.h"
+#include "OutputFont.h"
+#include "Units.h"
+
+namespace kelvora {
+
+namespace {
+
+constexpr PaperInfo FallbackPaper{11520, 15840, 10800, 15120}; // 8 x 11 in, 7.5 x 10.5 printable
+
+int TextFlags(int hAlignment, int vAlignment, int lines)
+{
+    int flags = 0;
+    switch (hAlignment) {
+    case TextRight:
+        flags |= Qt::AlignRight;
+        break;
+    case TextCentre:
+        flags |= Qt::AlignHCenter;
+        break;
+    default:
+        flags |= Qt::AlignLeft;
+        break;
+    }
+    switch (vAlignment) {
+    case TextBottom:
+        flags |= Qt::AlignBottom;
+        break;
+    case TextMiddle:
+        flags |= Qt::AlignVCenter;
+        break;
+    default:
+        flags |= Qt::AlignTop;
+        break;
+    }
+    if (lines == 1)
+        flags |= Qt::TextSingleLine;
+    return flags;
+}
+
+} // namespace
+
+DocPrinter::DocPrinter(PrinterSystem &printers) : m_printers(printers)
+{
+    RetrievePaperInfo();
+}
+
+DocPrinter::~DocPrinter() = default;
+
+void DocPrinter::RetrievePaperInfo()
+{
+    PaperInfo paper;
+    if (m_printers.isPrinterInstalled()) {
+        if (PrintTarget *printer = m_printers.printTarget(); printer && printer->isDocumentOpen())
+            printer->abortDocument(); // reading the paper must leave no job behind
+        if (m_printers.readPaper(paper) && paper.printableWidth > 0 && paper.printableHeight > 0) {
+            m_paper = paper;
+            return;
+        }
+    }
+    m_paper = FallbackPaper;
+}
+
+float DocPrinter::PaperWidth(int unit) const
+{
+    return TwipsToUnit(m_paper.paperWidth, unit);
+}
+
+float DocPrinter::PaperHeight(int unit) const
+{
+    return TwipsToUnit(m_paper.paperHeight, unit);
+}
+
+float DocPrinter::PrintableWidth(int unit) const
+{
+    return TwipsToUnit(m_paper.printableWidth, unit);
+}
+
+float DocPrinter::PrintableHeight(int unit) const
+{
+    return TwipsToUnit(m_paper.printableHeight, unit);
+}
+
+float DocPrinter::PaperPrintableLeft(int unit) const
+{
+    return TwipsToUnit((m_paper.paperWidth - m_paper.printableWidth) / 2, unit);
+}
+
+float DocPrinter::PaperPrintableTop(int unit) const
+{
+    return TwipsToUnit((m_paper.paperHeight - m_paper.printableHeight) / 2, unit);
+}
+
+float DocPrinter::PaperPrintableRight(int unit) const
+{
+    return TwipsToUnit((m_paper.paperWidth + m_paper.printableWidth) / 2, unit);
+}
+
+float DocPrinter::PaperPrintableBottom(int unit) const
+{
+    return TwipsToUnit((m_paper.paperHeight + m_paper.printableHeight) / 2, unit);
+}
+
+PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const PictureSource &source,
+                                              int unit, float x, float y, float width, float height,
+                                              const PictureEffects &effects, float zoom,
+                                              bool margin) const
+{
+    PictureRequest r;
+    r.path = source.path;
+    r.image = source.image;
+    if (!margin) {
+        x += PaperPrintableLeft(unit);
+        y += PaperPrintableTop(unit);
+    }
+    r.cell = QRectF(x, y, width, height);
+    r.effects = effects.flags;
+    r.rotation = effects.rotation;
+    r.shadow = ConvertUnit(effects.shadowExtent, effects.shadowUnit, unit);
+    r.frame = ConvertUnit(effects.frameExtent, effects.frameUnit, unit);
+    r.shadowDirection = effects.shadowDirection;
+    r.zoom = zoom;
+    r.unit = unit;
+    r.dpiX = target.dpiX();
+    r.dpiY = target.dpiY();
+    return r;
+}
+
+bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &source, int unit,
+                                 float x, float y, float width, float height,
+                                 const PictureEffects &effects, float zoom, bool margin)
+{
+    const PictureRequest request =
+        MakePictureRequest(target, source, unit, x, y, width, height, effects, zoom, margin);
+    std::optional<PreparedPicture> picture = m_queue.take(request);
+    if (!picture)
+        picture = PreparePicture(request);
+    if (!picture->ok) {
+        m_lastPictureError = picture->error;
+        return false;
+    }
+    target.setScaleMode(unit);
+    DrawPrepared(target, request, *picture, effects);
+    return true;
+}
+
+void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &request,
+                              const PreparedPicture &picture, const PictureEffects &effects)
+{
+    const int flags = effects.flags;
+    const double zoom = request.zoom;
+    auto zoomed = [zoom](const QRectF &r) {
+        return QRectF(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);
+    };
+    auto clipTo = [&](const QRectF &rect) {
+        const QRectF px = request.toPixels(rect);
+        const QPainterPath shape =
+            PictureLayout::ShapeRegion(flags, px.x(), px.y(), px.width(), px.height());
+        if (shape.isEmpty())
+            target.resetClip();
+        else
+            target.setClip(shape);
+    };
+
+    const PictureGeometry &g = picture.geometry;
+    if (flags & EffectShadow) {
+        clipTo(g.shadow);
+        target.fillBox(zoomed(g.shadow), effects.shadowColor);
+    }
+    if (flags & EffectFrame) {
+        clipTo(g.frame);
+        target.fillBox(zoomed(g.frame), effects.frameColor);
+    }
+    clipTo(g.picture);
+    target.drawPicture(picture.image, zoomed(g.picture));
+    target.resetClip();
+}
+
+void DocPrinter::PrintOutText(DrawingTarget &target, const QString &text, const FontDesc &font,
+                              int unit, float x, float y, float width, float height, float zoom,
+                              int hAlignment, int vAlignment, int lines, bool margin,
+                              const QColor &color, bool transparent)
+{
+    if (!margin) {
+        x += PaperPrintableLeft(unit);
+        y += PaperPrintableTop(unit);
+    }
+    SetOutputFont(target, font, 1.0);
+    target.setScaleMode(unit);
+    target.setTextColor(color);
+    const int flags = TextFlags(hAlignment, vAlignment, lines);
+    if (width == WholePrintableWidth)
+        width = PrintableWidth(unit);
+    if (height == TextLinesHeight)
+        height = MeasureTextHeight(target, font, unit, lines);
+
+    const int left = PictureLayout::RoundPixel(target.toPixelsX(double(x) * zoom));
+    const int top = PictureLayout::RoundPixel(target.toPixelsY(double(y) * zoom));
+    const int w = PictureLayout::RoundPixel(target.toPixelsX(double(width) * zoom));
+    const int h = PictureLayout::RoundPixel(target.toPixelsY(double(height) * zoom));
+
+    SetOutputFont(target, font, zoom);
+    target.setTransparentText(transparent);
+    target.drawText(QRect(left, top, w, h), flags, text);
+}
+
+void DocPrinter::PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width,
+                             float height, const QColor &color, float zoom, bool margin)
+{
+    if (!margin) {
+        x += PaperPrintableLeft(unit);
+        y += PaperPrintableTop(unit);
+    }
+    target.setScaleMode(unit);
+    target.drawOutline(
+        QRectF(double(x) * zoom, double(y) * zoom, double(width) * zoom, double(height) * zoom),
+        color);
+}
+
+void DocPrinter::ShowPrintableArea(DrawingTarget &target, int unit, const QColor &color, float zoom)
+{
+    const double left = PaperPrintableLeft(unit);
+    const double top = PaperPrintableTop(unit);
+    target.setScaleMode(unit);
+    target.drawOutline(QRectF(left * zoom, top * zoom, (PaperPrintableRight(unit) - left) * zoom,
+                              (PaperPrintableBottom(unit) - top) * zoom),
+                       color);
+}
+
+bool DocPrinter::NewPage(DrawingTarget &target)
+{
+    if (target.kind() == TargetKind::Preview) {
+        target.clear();
+        return true;
+    }
+    if (auto *printer = dynamic_cast<PrintTarget *>(&target))
+        return printer->newSheet();
+    return true;
+}
+
+bool DocPrinter::EndDoc(DrawingTarget &target)
+{
+    if (auto *printer = dynamic_cast<PrintTarget *>(&target))
+        return printer->endDocument();
+    return true;
+}
+
+void DocPrinter::KillDoc(DrawingTarget &target)
+{
+    if (auto *printer = dynamic_cast<PrintTarget *>(&target))
+        printer->abortDocument();
+}
+
+} // namespace kelvora

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "FontDesc.h"
+#include "PictureQueue.h"
+#include "PrinterSystem.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace kelvora {
+
+class DrawingTarget;
+
+// A picture to draw: a file, or a picture decoded elsewhere.
+struct PictureSource
+{
+    PictureSource(const QString &filePath) : path(filePath) {}
+    PictureSource(const QImage &decoded) : image(decoded) {}
+    QString path;
+    QImage image;
+};
+
+// How a picture cell looks: effect flags, rotation code, frame and shadow.
+struct PictureEffects
+{
+    int flags = 0;
+    int rotation = 0;
+    int frameUnit = 2;
+    float frameExtent = 0;
+    QColor frameColor = Qt::black;
+    int shadowUnit = 2;
+    float shadowExtent = 0;
+    QColor shadowColor = Qt::gray;
+    int shadowDirection = 3; // 0 up-left, 1 up-right, 2 down-left, 3 down-right
+};
+
+// Text placement codes.
+enum TextHAlign
+{
+    TextLeft = 0,
+    TextRight = 1,
+    TextCentre = 2
+};
+enum TextVAlign
+{
+    TextTop = 0,
+    TextBottom = 2,
+    TextMiddle = 3
+};
+constexpr float WholePrintableWidth = -2; // width code of PrintOutText
+constexpr float TextLinesHeight = -1;     // height code of PrintOutText
+
+// The renderer: knows the current printer's paper and draws the parts of a
+// page on any drawing target. Positions are relative to the printable area;
+// with margin false (the preview's sheet) the printable area's corner is
+// added first, and every length is multiplied by the zoom.
+class DocPrinter
+{
+public:
+    explicit DocPrinter(PrinterSystem &printers);
+    ~DocPrinter();
+    DocPrinter(const DocPrinter &) = delete;
+    DocPrinter &operator=(const DocPrinter &) = delete;
+
+    PrinterSystem &Printers() const { return m_printers; }
+
+    // Re-reads paper and printable size from the current printer; the 8 x 11
+    // inch sheet (7.5 x 10.5 printable) without a printer. Never call it
+    // while a print job is open.
+    void RetrievePaperInfo();
+    float PaperWidth(int unit) const;
+    float PaperHeight(int unit) const;
+    float PrintableWidth(int unit) const;
+    float PrintableHeight(int unit) const;
+    float PaperPrintableLeft(int unit) const;
+    float PaperPrintableTop(int unit) const;
+    float PaperPrintableRight(int unit) const;
+    float PaperPrintableBottom(int unit) const;
+    const PaperInfo &paperTwips() const { return m_paper; }
+
+    // Stored with the control; the drawing calls take their own.
+    float Zoom() const { return m_zoom; }
+    void setZoom(float zoom) { m_zoom = zoom; }
+    int ScaleMode() const { return m_scaleMode; }
+    void setScaleMode(int unit) { m_scaleMode = unit; }
+
+    // Draws shadow, frame and picture of one cell, each clipped to its shape.
+    // False, with nothing drawn, when the picture cannot be loaded.
+    bool PrintOutPicture(DrawingTarget &target, const PictureSource &source, int unit, float x,
+                         float y, float width, float height, const PictureEffects &effects,
+                         float zoom, bool margin);
+    // Why the last PrintOutPicture that returned false failed.
+    QString LastPictureError() const { return m_lastPictureError; }
+
+    void PrintOutText(DrawingTarget &target, const QString &text, const FontDesc &font, int unit,
+                      float x, float y, float width, float height, float zoom, int hAlignment,
+                      int vAlignment, int lines, bool margin, const QColor &color,
+                      bool transparent);
+    void PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width, float height,
+                     const QColor &color, float zoom, bool margin);
+    void ShowPrintableArea(DrawingTarget &target, int unit, const QColor &color, float zoom);
+
+    // New sheet (printer) or wiped page (preview); false when the printer failed.
+    bool NewPage(DrawingTarget &target);
+    bool EndDoc(DrawingTarget &target);
+    void KillDoc(DrawingTarget &target);
+
+    // The request PrintOutPicture would make for these arguments, so that a
+    // caller can have it prepared ahead (Prefetch).
+    PictureRequest MakePictureRequest(DrawingTarget &target, const PictureSource &source, int unit,
+                                      float x, float y, float width, float height,
+                                      const PictureEffects &effects, float zoom, bool margin) const;
+    void Prefetch(const PictureRequest &request) { m_queue.enqueue(request); }
+    bool IsPrefetched(const PictureRequest &request) const { return m_queue.isQueued(request); }
+    void ClearPrefetch() { m_queue.clear(); }
+
+private:
+    void DrawPrepared(DrawingTarget &target, const PictureRequest &request,
+                      const PreparedPicture &picture, const PictureEffects &effects);
+
+    PrinterSystem &m_printers;
+    PaperInfo m_paper;
+    float m_zoom = 1;
+    int m_scaleMode = 1;
+    PictureQueue m_queue;
+    QString m_lastPictureError;
+};
+
+} // namespace kelvora

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PainterTarget.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace kelvora {
+
+// One drawing call's painter, with the clip applied and the state restored.
+class PainterTarget::Paint
+{
+public:
+    explicit Paint(PainterTarget &target) : m_target(target), m_painter(target.acquirePainter())
+    {
+        if (!m_painter)
+            return;
+        m_painter->resetTransform();
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter->setRenderHint(QPainter::Antialiasing);
+        m_painter->setRenderHint(QPainter::TextAntialiasing);
+        if (target.m_clipped)
+            m_painter->setClipPath(target.m_clip);
+        else
+            m_painter->setClipping(false);
+    }
+    ~Paint()
+    {
+        if (m_painter)
+            m_target.releasePainter(m_painter);
+    }
+    Paint(const Paint &) = delete;
+    Paint &operator=(const Paint &) = delete;
+
+    QPainter *operator->() const { return m_painter; }
+    explicit operator bool() const { return m_painter != nullptr; }
+
+private:
+    PainterTarget &m_target;
+    QPainter *m_painter;
+};
+
+QSize PainterTarget::pixelExtent() const
+{
+    const QPaintDevice *d = metricsDevice();
+    return QSize(d->width(), d->height());
+}
+
+double PainterTarget::dpiX() const
+{
+    return metricsDevice()->logicalDpiX();
+}
+
+double PainterTarget::dpiY() const
+{
+    return metricsDevice()->logicalDpiY();
+}
+
+static QRectF ToPixels(const DrawingTarget &t, const QRectF &rect)
+{
+    return QRectF(t.toPixelsX(rect.x()), t.toPixelsY(rect.y()), t.toPixelsX(rect.width()),
+                  t.toPixelsY(rect.height()));
+}
+
+void PainterTarget::drawOutline(const QRectF &rect, const QColor &colour)
+{
+    Paint p(*this);
+    if (!p)
+        return;
+    // A one-pixel line whatever the device, on the rectangle's edges.
+    p->setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(colour, 0);
+    pen.setCosmetic(true);
+    p->setPen(pen);
+    p->setBrush(Qt::NoBrush);
+    const QRectF px = ToPixels(*this, rect);
+    p->drawRect(QRectF(std::round(px.left()), std::round(px.top()),
+                       std::round(px.right()) - std::round(px.left()),
+                       std::round(px.bottom()) - std::round(px.top())));
+}
+
+void PainterTarget::fillBox(const QRectF &rect, const QColor &colour)
+{
+    Paint p(*this);
+    if (!p)
+        return;
+    p->fillRect(pixelRect(rect), colour);
+}
+
+void PainterTarget::drawPicture(const QImage &picture, const QRectF &rect)
+{
+    Paint p(*this);
+    if (!p || picture.isNull())
+        return;
+    p->drawImage(QRectF(pixelRect(rect)), picture);
+}
+
+double PainterTarget::textHeight(const QString &text) const
+{
+    const QFontMetricsF metrics(m_font, metricsDevice());
+    const int lines = int(text.count(QStringLiteral("\r\n"))) + 1;
+    const double pixels = metrics.height() + (lines - 1) * metrics.lineSpacing();
+    return fromPixelsY(pixels);
+}
+
+void PainterTarget::drawText(const QRect &pixels, int flags, const QString &text)
+{
+    Paint p(*this);
+    if (!p)
+        return;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (flags & Qt::TextSingleLine)
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    p->setFont(m_font);
+    p->setPen(m_textColor);
+    if (m_transparentText) {
+        p->setBackgroundMode(Qt::TransparentMode);
+    } else {
+        p->setBackgroundMode(Qt::OpaqueMode);
+        p->setBackground(background());
+    }
+    if (m_clipped)
+        p->setClipRect(pixels, Qt::IntersectClip);
+    else
+        p->setClipRect(pixels);
+    p->drawText(pixels, flags, shown);
+}
+
+void PainterTarget::setClip(const QPainterPath &pixels)
+{
+    m_clip = pixels;
+    m_clipped = true;
+}
+
+void PainterTarget::resetClip()
+{
+    m_clip = QPainterPath();
+    m_clipped = false;
+}
+
+} // namespace kelvora

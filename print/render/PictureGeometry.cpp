@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PictureGeometry.h"
+
+#include <cmath>
+
+namespace kelvora::PictureLayout {
+
+int RotationAngle(int rotation, double cellAspect, double pictureAspect)
+{
+    if (rotation < 0)
+        return -rotation;
+    switch (rotation) {
+    case RotateAuto:
+        // Only a clear difference of orientation turns a picture; squares never do.
+        return ((cellAspect > 1 && pictureAspect < 1) || (cellAspect < 1 && pictureAspect > 1)) ? 90
+                                                                                                : 0;
+    case Rotate90:
+        return 90;
+    case Rotate270:
+        return 270;
+    case Rotate180:
+        return 180;
+    default:
+        return 0;
+    }
+}
+
+double TurnedAspect(const QSize &size, double angle)
+{
+    const double radians = angle * M_PI / 180.0;
+    const double c = std::abs(std::cos(radians));
+    const double s = std::abs(std::sin(radians));
+    const double w = size.width() * c + size.height() * s;
+    const double h = size.width() * s + size.height() * c;
+    return h > 0 ? w / h : 0;
+}
+
+PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, double frame,
+                    double shadow, int shadowDirection)
+{
+    PictureGeometry g;
+    const double es = (effects & EffectShadow) ? shadow : 0;
+    const double ef = (effects & EffectFrame) ? frame : 0;
+
+    // The shadow's room is taken from the side it falls on.
+    double px = cell.x();
+    double py = cell.y();
+    if (es != 0) {
+        switch (shadowDirection) {
+        case 0:
+            px += es;
+            py += es;
+            break;
+        case 1:
+            py += es;
+            break;
+        case 2:
+            px += es;
+            break;
+        default:
+            break;
+        }
+    }
+    g.area = QRectF(px, py, cell.width() - es, cell.height() - es);
+    g.inner = g.area.adjusted(ef, ef, -ef, -ef);
+
+    double qw = g.inner.width();
+    double qh = g.inner.height();
+    const float innerAspect =
+        g.inner.height() != 0 ? float(g.inner.width() / g.inner.height()) : 0.0f;
+    if (pictureAspect > 0) {
+        if (innerAspect > float(pictureAspect))
+            qw = qh * pictureAspect;
+        else
+            qh = qw / pictureAspect;
+    }
+    if (qw <= 0 || qh <= 0)
+        g.picture = QRectF(g.inner.center(), QSizeF(0, 0)); // frame wider than the cell
+    else
+        g.picture = QRectF(g.inner.x() + (g.inner.width() - qw) / 2,
+                           g.inner.y() + (g.inner.height() - qh) / 2, qw, qh);
+
+    if (effects & EffectHugPicture)
+        g.frame = g.picture.adjusted(-ef, -ef, ef, ef);
+    else
+        g.frame = g.area;
+
+    const double s = (effects & EffectShadow) ? shadow : 0;
+    switch (shadowDirection) {
+    case 0:
+        g.shadow = g.frame.translated(-s, -s);
+        break;
+    case 1:
+        g.shadow = g.frame.translated(s, -s);
+        break;
+    case 2:
+        g.shadow = g.frame.translated(-s, s);
+        break;
+    default:
+        g.shadow = g.frame.translated(s, s);
+        break;
+    }
+    return g;
+}
+
+int RoundPixel(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QRect PixelRect(double left, double top, double width, double height)
+{
+    const int l = RoundPixel(left);
+    const int t = RoundPixel(top);
+    return QRect(l, t, RoundPixel(width), RoundPixel(height));
+}
+
+QPainterPath ShapeRegion(int effects, double left, double top, double width, double height)
+{
+    const QRect r = PixelRect(left, top, width, height);
+    int l = r.x();
+    int t = r.y();
+    int w = r.width();
+    int h = r.height();
+    int right = l + w;
+    int bottom = t + h;
+    QPainterPath path;
+    if (effects & EffectCircle) {
+        if (h < w) {
+            const double inset = (w - h) / 2.0;
+            l = RoundPixel(l + inset);
+            right = RoundPixel(right - inset);
+        } else {
+            const double inset = (h - w) / 2.0;
+            t = RoundPixel(t + inset);
+            bottom = RoundPixel(bottom - inset);
+        }
+        path.addEllipse(QRectF(l, t, right - l, bottom - t));
+    } else if (effects & EffectEllipse) {
+        path.addEllipse(QRectF(l, t, w, h));
+    } else if (effects & EffectRoundRect) {
+        // The corner is an ellipse of a tenth of each side.
+        const int ew = RoundPixel(0.1 * w);
+        const int eh = RoundPixel(0.1 * h);
+        path.addRoundedRect(QRectF(l, t, w, h), ew / 2.0, eh / 2.0, Qt::AbsoluteSize);
+    } else if (effects & EffectRectangle) {
+        path.addRect(QRectF(l, t, w, h));
+    }
+    return path;
+}
+
+} // namespace kelvora::PictureLayout

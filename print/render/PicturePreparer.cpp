@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PicturePreparer.h"
+
+#include "PictureDecoder.h"
+#include "UnitConversion.h"
+
+#include <QColor>
+#include <cmath>
+
+namespace kelvora {
+
+bool PictureRequest::operator==(const PictureRequest &o) const
+{
+    return path == o.path && image.cacheKey() == o.image.cacheKey() && cell == o.cell &&
+           effects == o.effects && rotation == o.rotation && frame == o.frame &&
+           shadow == o.shadow && shadowDirection == o.shadowDirection && zoom == o.zoom &&
+           unit == o.unit && dpiX == o.dpiX && dpiY == o.dpiY;
+}
+
+QSizeF PictureRequest::cellPixels() const
+{
+    const QRectF px = toPixels(cell);
+    return QSizeF(std::abs(px.width()), std::abs(px.height()));
+}
+
+QSize PictureRequest::decodeBox() const
+{
+    const QSizeF px = cellPixels();
+    const int w = qMax(1, int(std::ceil(px.width())));
+    const int h = qMax(1, int(std::ceil(px.height())));
+    if (rotation < 0) {
+        // Any angle: nothing of the turned picture can be longer than the diagonal.
+        const int d = int(std::ceil(std::hypot(px.width(), px.height())));
+        return QSize(qMax(1, d), qMax(1, d));
+    }
+    switch (rotation) {
+    case RotateAuto: {
+        const int side = qMax(w, h);
+        return QSize(side, side);
+    }
+    case Rotate90:
+    case Rotate270:
+        return QSize(h, w);
+    default:
+        return QSize(w, h);
+    }
+}
+
+QRectF PictureRequest::toPixels(const QRectF &rect) const
+{
+    return QRectF(UnitToInches(rect.x() * zoom, unit) * dpiX,
+                  UnitToInches(rect.y() * zoom, unit) * dpiY,
+                  UnitToInches(rect.width() * zoom, unit) * dpiX,
+                  UnitToInches(rect.height() * zoom, unit) * dpiY);
+}
+
+PreparedPicture PreparePicture(const PictureRequest &request)
+{
+    PreparedPicture out;
+    PictureDecoder decoder;
+    if (!request.image.isNull()) {
+        decoder.setPicture(request.image);
+    } else if (!LoadPictureFile(decoder, request.path, &out.error, request.decodeBox())) {
+        if (out.error.isEmpty())
+            out.error = decoder.error();
+        return out;
+    }
+    out.sourceSize = decoder.sourceSize();
+    if (decoder.width() <= 0 || decoder.height() <= 0) {
+        out.error = decoder.error();
+        return out;
+    }
+
+    // The aspect comes from the file's own size: a reduced picture has lost
+    // a fraction of a pixel to rounding.
+    const QSize source = out.sourceSize.isValid() && !out.sourceSize.isEmpty()
+                             ? out.sourceSize
+                             : QSize(decoder.width(), decoder.height());
+    const double cellAspect =
+        request.cell.height() != 0 ? request.cell.width() / request.cell.height() : 0;
+    double aspect = double(source.width()) / source.height();
+    const int angle = PictureLayout::RotationAngle(request.rotation, cellAspect, aspect);
+    if (angle != 0) {
+        decoder.rotate(angle * 100, QColor(255, 255, 255));
+        aspect = PictureLayout::TurnedAspect(source, angle);
+    }
+
+    out.geometry = PictureLayout::Fit(request.cell, request.effects, aspect, request.frame,
+                                      request.shadow, request.shadowDirection);
+    QImage image = decoder.picture();
+    decoder.release();
+
+    // Hand the target no more pixels than the picture covers on it.
+    const QRectF q = request.toPixels(out.geometry.picture);
+    const QSize covered = PictureLayout::PixelRect(q.x(), q.y(), q.width(), q.height()).size();
+    if (covered.width() > 0 && covered.height() > 0 &&
+        (image.width() > covered.width() || image.height() > covered.height()))
+        image = image.scaled(covered, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out.image = std::move(image);
+    out.ok = true;
+    return out;
+}
+
+} // namespace kelvora

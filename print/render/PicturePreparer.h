@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PictureGeometry.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+namespace kelvora {
+
+// What one picture cell needs, as plain values so that any thread can turn it
+// into pixels. Lengths are in the drawing unit.
+struct PictureRequest
+{
+    QString path; // the file, or empty when image is given
+    QImage image; // an already decoded picture
+    QRectF cell;  // the cell, margin applied, zoom not applied
+    int effects = 0;
+    int rotation = 0;
+    double frame = 0;  // frame extent
+    double shadow = 0; // shadow extent
+    int shadowDirection = 3;
+    double zoom = 1;
+    int unit = 5;     // the drawing unit
+    double dpiX = 96; // the target's resolution
+    double dpiY = 96;
+
+    bool operator==(const PictureRequest &other) const;
+
+    // The cell's size in device pixels at the zoom.
+    QSizeF cellPixels() const;
+    // The largest picture the cell can show after any rotation: the decoder
+    // needs no more pixels than this.
+    QSize decodeBox() const;
+    // A rectangle in the drawing unit, zoomed, in device pixels (unrounded),
+    // computed exactly as the target computes it.
+    QRectF toPixels(const QRectF &rect) const;
+};
+
+struct PreparedPicture
+{
+    bool ok = false;
+    QString error;            // why the picture could not be loaded
+    QImage image;             // turned, and no larger than the pixels it covers
+    PictureGeometry geometry; // in the drawing unit, zoom not applied
+    QSize sourceSize;         // the file's own size
+};
+
+// Loads, turns and fits one picture. Safe to run on a worker thread.
+PreparedPicture PreparePicture(const PictureRequest &request);
+
+} // namespace kelvora

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kelvora {
+
+class PrintTarget;
+
+// Sheet and printable sizes of a printer, in twips.
+struct PaperInfo
+{
+    float paperWidth = 0;
+    float paperHeight = 0;
+    float printableWidth = 0;
+    float printableHeight = 0;
+};
+
+// The machine's printers as the program sees them. Production code has the
+// system's print queues plus a PDF destination; tests install doubles.
+class PrinterSystem
+{
+public:
+    virtual ~PrinterSystem() = default;
+
+    // Installed printers (the PDF destination counts).
+    virtual int printerCount() const = 0;
+    bool isPrinterInstalled() const { return printerCount() > 0; }
+    virtual QStringList printerNames() const = 0;
+    virtual QString currentPrinterName() const = 0;
+
+    // The current printer's paper in twips; false when it cannot be read.
+    virtual bool readPaper(PaperInfo &paper) = 0;
+    // 1 portrait, 2 landscape, 0 without a printer.
+    virtual int orientation() const = 0;
+    virtual bool setOrientation(int orientation) = 0;
+
+    // The current printer as a drawing target; null without a printer.
+    virtual PrintTarget *printTarget() = 0;
+};
+
+// A machine without any printer.
+class NoPrinterSystem : public PrinterSystem
+{
+public:
+    int printerCount() const override { return 0; }
+    QStringList printerNames() const override { return {}; }
+    QString currentPrinterName() const override { return {}; }
+    bool readPaper(PaperInfo &) override { return false; }
+    int orientation() const override { return 0; }
+    bool setOrientation(int) override { return false; }
+    PrintTarget *printTarget() override { return nullptr; }
+};
+
+// The process's printer system: the one installed last, or a system without
+// printers when none was installed. The caller keeps ownership.
+PrinterSystem &CurrentPrinterSystem();
+void SetCurrentPrinterSystem(PrinterSystem *system);
+
+} // namespace kelvora
