@@ -334,6 +334,8 @@ void frmAlbumPrinter::changeFolder()
         const BusyCursor busy;
         m_files->setPath(m_folders->path());
     }
+    // Walking up the folder list can leave the drive.
+    m_drives->setDriveFor(m_folders->path());
     if (m_files->ListCount() > 0)
         m_files->setListIndex(0);
 }
