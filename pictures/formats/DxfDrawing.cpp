@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DxfDrawing.h"
 
+#include <QDataStream>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -78,6 +80,35 @@ void DxfDrawing::append(const DxfDrawing &other, const QTransform &transform)
         t.angle += turn;
         m_texts.append(t);
     }
+}
+
+QByteArray DxfDrawing::toBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << m_outline << m_points << qint64(m_texts.size());
+    for (const DxfText &t : m_texts)
+        out << t.anchor << t.height << t.angle << t.text << qint32(t.hAlign) << qint32(t.vAlign);
+    return bytes;
+}
+
+bool DxfDrawing::fromBytes(const QByteArray &bytes, DxfDrawing *drawing)
+{
+    QDataStream in(bytes);
+    qint64 count = 0;
+    in >> drawing->m_outline >> drawing->m_points >> count;
+    if (in.status() != QDataStream::Ok || count < 0 || count > bytes.size())
+        return false;
+    drawing->m_texts.clear();
+    for (qint64 i = 0; i < count; ++i) {
+        DxfText t;
+        qint32 h = 0, v = 0;
+        in >> t.anchor >> t.height >> t.angle >> t.text >> h >> v;
+        t.hAlign = DxfText::HAlign(std::clamp(h, 0, 2));
+        t.vAlign = DxfText::VAlign(std::clamp(v, 0, 3));
+        drawing->m_texts.append(t);
+    }
+    return in.status() == QDataStream::Ok;
 }
 
 QRectF DxfDrawing::extents() const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -61,6 +62,10 @@ public:
     void paint(QPainter &painter, QSize target) const;
     // The extents grown by the margin and made non-degenerate.
     QRectF paddedExtents() const;
+
+    // A flat copy for handing the drawing across a process boundary.
+    QByteArray toBytes() const;
+    static bool fromBytes(const QByteArray &bytes, DxfDrawing *drawing);
 
 private:
     QPainterPath m_outline;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DxfReader.h"
 
+#include "IsolatedRun.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -16,7 +18,7 @@ namespace {
 
 // Bounds for what block references may expand into.
 constexpr int kMaxInsertDepth = 8;
-constexpr qint64 kMaxElements = 20'000'000;
+constexpr qint64 kMaxElements = 5'000'000;
 constexpr int kMaxArrayCells = 10'000;
 
 QString decodeText(const std::string &raw)
@@ -383,7 +385,9 @@ private:
 
 } // namespace
 
-bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error)
+namespace {
+
+bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
 {
     // Without its end mark the file was cut short; a partial drawing would
     // look complete.
@@ -417,6 +421,28 @@ bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error
     const QRectF box = drawing->extents();
     if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.width()) ||
         !std::isfinite(box.height())) {
+        *error = QStringLiteral("The DXF drawing is damaged.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error)
+{
+    const IsolatedResult result = runIsolated([&data](QByteArray *out, QString *why) {
+        DxfDrawing parsed;
+        if (!parseDrawing(data, &parsed, why))
+            return false;
+        *out = parsed.toBytes();
+        return true;
+    });
+    if (!result.ok) {
+        *error = result.error;
+        return false;
+    }
+    if (!DxfDrawing::fromBytes(result.data, drawing)) {
         *error = QStringLiteral("The DXF drawing is damaged.");
         return false;
     }

@@ -9,7 +9,8 @@
 namespace kelvora::formats {
 
 // Reads the drawable entities of a DXF file (text form) into one drawing in
-// model space, with block references expanded.
+// model space, with block references expanded. The parser runs in a child
+// process: it trusts the counts in the file when it allocates.
 class DxfReader
 {
 public:
