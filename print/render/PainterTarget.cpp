@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PainterTarget.h"
 
+#include "PictureGeometry.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -74,9 +76,10 @@ void PainterTarget::drawOutline(const QRectF &rect, const QColor &colour)
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     const QRectF px = ToPixels(*this, rect);
-    p->drawRect(QRectF(std::round(px.left()), std::round(px.top()),
-                       std::round(px.right()) - std::round(px.left()),
-                       std::round(px.bottom()) - std::round(px.top())));
+    const int left = PictureLayout::RoundPixel(px.left());
+    const int top = PictureLayout::RoundPixel(px.top());
+    p->drawRect(QRectF(left, top, PictureLayout::RoundPixel(px.right()) - left,
+                       PictureLayout::RoundPixel(px.bottom()) - top));
 }
 
 void PainterTarget::fillBox(const QRectF &rect, const QColor &colour)

@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocControl.h"
+#include "ImagePrinterSystem.h"
+
+#include <QTest>
+
+using namespace kelvora;
+
+namespace {
+const QString Fixtures = QStringLiteral(KELVORA_FIXTURES "/print/");
+
+// A control on an 8.5 x 11 inch printer (8 x 10.5 printable) with the
+// stored defaults of a first run, in inches.
+struct Setup
+{
+    ImagePrinterSystem printers{8.5, 11, 0.25, 50};
+    DocControl control{printers};
+    Setup() { control.Setup(); }
+    Doc &doc() { return control.aDoc(); }
+    void add(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            doc().Add(QStringLiteral("red_300x200.png"), Fixtures);
+    }
+};
+} // namespace
+
+class TestDocControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRunDefaults();
+    void sevenItemsOnTwoPages();
+    void headerOfKindNoneTakesNoRoom();
+    void headerAndFooterPlaces();
+    void labelAboveOrBelow_data();
+    void labelAboveOrBelow();
+    void centredBlock();
+    void orientationRereadsThePaper();
+    void noCellFitsIsRefused();
+    void effectFlags_data();
+    void effectFlags();
+    void rotationCodes_data();
+    void rotationCodes();
+};
+
+void TestDocControl::firstRunDefaults()
+{
+    Setup s;
+    QCOMPARE(s.doc().PrintScale(), 5);
+    QCOMPARE(s.doc().DefaultPhoto().PrintWidth(), 3.0f);
+    QCOMPARE(s.control.PrintableWidth(5), 8.0f);
+    QCOMPARE(s.control.PrintableHeight(5), 10.5f);
+}
+
+void TestDocControl::sevenItemsOnTwoPages()
+{
+    Setup s;
+    s.doc().DefaultLabel().setStyle(ItemLabel::None);
+    s.doc().DefaultPhoto().setPrintWidth(3.5f);
+    s.doc().DefaultPhoto().setPrintHeight(5);
+    s.add(7);
+    QVERIFY(s.control.PrepareLayout().ok());
+    QCOMPARE(s.control.ColPerPage(), 2);
+    QCOMPARE(s.control.RowPerPage(), 2);
+    QCOMPARE(s.doc().ItemPerPage(), 4);
+    QCOMPARE(s.doc().PageCount(), 2);
+    QCOMPARE(s.doc().PageStart(2), 5);
+    QCOMPARE(s.doc().PageEnd(2), 7);
+    const PhotoItem *three = s.doc().Item(3);
+    const PhotoItem *seven = s.doc().Item(7);
+    QCOMPARE(seven->ItemX(), three->ItemX());
+    QCOMPARE(seven->ItemY(), three->ItemY());
+    QCOMPARE(three->ItemX(), 0.0f);
+    QCOMPARE(three->ItemY(), 5.1f);
+    QCOMPARE(s.doc().Item(6)->ItemX(), 3.6f);
+}
+
+void TestDocControl::headerOfKindNoneTakesNoRoom()
+{
+    Setup s;
+    s.add(1);
+    s.doc().Header().setStyle(HeaderFooter::None);
+    s.doc().Header().setSpacing(0.5f);
+    QVERIFY(s.control.PrepareLayout().ok());
+    QCOMPARE(s.doc().Item(1)->ItemY(), 0.0f);
+
+    s.doc().Header().setStyle(HeaderFooter::PageNo);
+    QVERIFY(s.control.PrepareLayout().ok());
+    const float hh = s.doc().Header().Height();
+    QVERIFY(hh > 0.5f);
+    QCOMPARE(s.doc().Item(1)->ItemY(), hh);
+}
+
+void TestDocControl::headerAndFooterPlaces()
+{
+    Setup s;
+    s.add(1);
+    s.doc().Header().setStyle(HeaderFooter::Text);
+    s.doc().Footer().setStyle(HeaderFooter::PageNo);
+    QVERIFY(s.control.PrepareLayout().ok());
+    QCOMPARE(s.doc().Header().X(), 0.0f);
+    QCOMPARE(s.doc().Header().Y(), 0.0f);
+    QCOMPARE(s.doc().Footer().X(), 0.0f);
+    QCOMPARE(s.doc().Footer().Y(), 10.5f - s.doc().Footer().ContainHeight());
+    // Rows leave room for both lines: (10.5 + 0.1 - HH - FH) / (0.1 + CH).
+    const float room = 10.5f + 0.1f - s.doc().Header().Height() - s.doc().Footer().Height();
+    const float cell = 0.1f + s.doc().DefaultPhoto().ItemHeight();
+    QCOMPARE(s.control.RowPerPage(), int(room / cell));
+}
+
+void TestDocControl::labelAboveOrBelow_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("above") << int(ItemLabel::Above);
+    QTest::newRow("below") << int(ItemLabel::Below);
+}
+
+void TestDocControl::labelAboveOrBelow()
+{
+    QFETCH(int, position);
+    Setup s;
+    s.doc().DefaultLabel().setLabelPosition(position);
+    s.doc().DefaultLabel().setStyle(ItemLabel::FileNameExt);
+    s.add(2);
+    QVERIFY(s.control.PrepareLayout().ok());
+    const PhotoItem *item = s.doc().Item(2);
+    const ItemLabel &label = item->ItemLabel();
+    const float labelHeight = label.LabelHeight();
+    QVERIFY(labelHeight > 0.1f);
+    if (position == ItemLabel::Above) {
+        QCOMPARE(item->PrintY(), item->ItemY() + labelHeight);
+        QCOMPARE(label.Y(), item->ItemY());
+    } else {
+        QCOMPARE(item->PrintY(), item->ItemY());
+        QCOMPARE(label.Y(), item->ItemY() + item->PrintHeight() + label.Spacing());
+    }
+    // The whole cell: picture and label.
+    QCOMPARE(item->ItemHeight(), item->PrintHeight() + labelHeight);
+}
+
+void TestDocControl::centredBlock()
+{
+    Setup s;
+    s.doc().DocSetting().setSpacingX(0.25f);
+    s.doc().DocSetting().setHAlignment(2);
+    s.doc().DefaultPhoto().setPrintWidth(2);
+    s.add(4);
+    QVERIFY(s.control.PrepareLayout().ok());
+    // (8 + 0.25) / 2.25 = 3.67: 3 columns, (8 - 0.5 - 6) / 2 = 0.75 to the left.
+    QCOMPARE(s.control.ColPerPage(), 3);
+    QCOMPARE(s.doc().Item(1)->ItemX(), 0.75f);
+    QCOMPARE(s.doc().Item(4)->ItemX(), 0.75f);
+    QCOMPARE(s.doc().Item(3)->ItemX(), 5.25f);
+}
+
+void TestDocControl::orientationRereadsThePaper()
+{
+    Setup s;
+    s.control.setOrientation(1);
+    QCOMPARE(s.printers.orientation(), 2);
+    QCOMPARE(s.control.PrintableWidth(5), 10.5f);
+    QCOMPARE(s.control.PrintableHeight(5), 8.0f);
+    s.control.setOrientation(0);
+    QCOMPARE(s.control.PrintableWidth(5), 8.0f);
+}
+
+void TestDocControl::noCellFitsIsRefused()
+{
+    Setup s;
+    s.doc().DefaultPhoto().setPrintWidth(9);
+    s.add(3);
+    const PrintResult layout = s.control.PrepareLayout();
+    QCOMPARE(layout.status, PrintResult::Refused);
+    QVERIFY(!layout.error.isEmpty());
+    QCOMPARE(s.doc().ItemPerPage(), 0);
+    const PrintResult print = s.control.PrintPages(-1, -1, false, 1);
+    QCOMPARE(print.status, PrintResult::Refused);
+    QCOMPARE(s.printers.target().begun(), 0);
+}
+
+void TestDocControl::effectFlags_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("shadow");
+    QTest::addColumn<bool>("frame");
+    QTest::addColumn<int>("flags");
+    QTest::newRow("rectangle") << 0 << false << false << (8 | 32);
+    QTest::newRow("rounded, shadow") << 1 << true << false << (4 | 32 | 64);
+    QTest::newRow("circle, frame") << 2 << false << true << (1 | 32 | 512);
+    QTest::newRow("ellipse, both") << 3 << true << true << (2 | 32 | 64 | 512);
+}
+
+void TestDocControl::effectFlags()
+{
+    QFETCH(int, flags);
+    QFETCH(int, shape);
+    QFETCH(bool, shadow);
+    QFETCH(bool, frame);
+    PhotoItem item;
+    item.setClipShape(shape);
+    item.setShadow(shadow);
+    item.setFrame(frame);
+    QCOMPARE(DocControl::EffectFlags(item), flags);
+}
+
+void TestDocControl::rotationCodes_data()
+{
+    QTest::addColumn<int>("rotate");
+    QTest::addColumn<int>("code");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("auto") << 1 << 2;
+    QTest::newRow("90") << 2 << 1;
+    QTest::newRow("-90") << 3 << 3;
+    QTest::newRow("180") << 4 << 4;
+    QTest::newRow("user 30") << -30 << -30;
+}
+
+void TestDocControl::rotationCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, rotate);
+    PhotoItem item;
+    item.setRotate(rotate);
+    QCOMPARE(DocControl::RotationCode(item), code);
+}
+
+QTEST_MAIN(TestDocControl)
+#include "tst_doccontrol.moc"
