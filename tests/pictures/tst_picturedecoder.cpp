@@ -462,6 +462,7 @@ void TestPictureDecoder::formatBackendsReached_data()
     QTest::newRow("wpg") << "wpg_rects.wpg";
     QTest::newRow("dxf") << "dxf_shapes.dxf";
     QTest::newRow("GEM img") << "gem_ximg.img";
+    QTest::newRow("FlashPix pix, not GraphicsMagick's") << "fpx_jpeg.pix";
 }
 
 void TestPictureDecoder::formatBackendsReached()
