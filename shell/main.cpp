@@ -6,6 +6,7 @@
 #include "FileTypes.h"
 #include "InstanceLink.h"
 #include "Messages.h"
+#include "PdfExport.h"
 #include "SettingsStore.h"
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
@@ -13,7 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
+#include <QTextStream>
 
 using namespace kelvora;
 
@@ -34,11 +35,46 @@ public:
     void RegisterShellVerbs() override {}
 };
 
+// "/PrintToPDF <document> <output.pdf>": printing for scripts. It is taken from
+// the real argument list, so paths may hold spaces, and it never reaches the
+// running copy.
+int printToPdf(const QStringList &arguments)
+{
+    QTextStream err(stderr);
+    qsizetype at = 1;
+    while (at < arguments.size() &&
+           arguments.at(at).compare(QLatin1String("/PrintToPDF"), Qt::CaseInsensitive) != 0)
+        ++at;
+    if (at + 2 >= arguments.size()) {
+        err << "Usage: kelvora /PrintToPDF <document.kvd> <output.pdf>\n";
+        return 2;
+    }
+    return PrintDocumentToPdf(arguments.at(at + 1), arguments.at(at + 2), err);
+}
+
+bool hasPrintToPdfSwitch(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstricmp(argv[i], "/PrintToPDF") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool printOnly = hasPrintToPdfSwitch(argc, argv);
+    // Printing to a file needs no screen.
+    if (printOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
+    if (printOnly)
+        return printToPdf(QApplication::arguments());
+
     QApplication::setApplicationName(QStringLiteral("kelvora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvora"));
     QApplication::setApplicationVersion(AppInfo::VersionText());
