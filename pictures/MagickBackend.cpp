@@ -39,8 +39,12 @@ void SetUpMagick()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        Magick::InitializeMagick(nullptr);
         using namespace MagickLib;
+        // Without its own signal handlers: the program decides what a signal does.
+        ExceptionInfo exception;
+        GetExceptionInfo(&exception);
+        InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+        DestroyExceptionInfo(&exception);
         SetMagickResourceLimit(PixelsResource, MaxPicturePixels);
         // Sixteen bits a channel, four channels, in memory only: no swapping to
         // disk for a hostile header.
