@@ -41,13 +41,17 @@ QSize FullSize(const QRectF &box)
 }
 
 // Vector drawings have no pixels of their own: they are drawn to fill the
-// requested box, up to the pixel cap.
+// requested box, kept under the pixel cap.
 QSize TargetSize(const QRectF &box, QSize maxSize)
 {
     const QSize full = FullSize(box);
-    if (maxSize.isEmpty())
-        return full;
-    return full.scaled(maxSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QSize target = maxSize.isEmpty() ? full : full.scaled(maxSize, Qt::KeepAspectRatio);
+    if (ExceedsPixelCap(target)) {
+        const double shrink =
+            std::sqrt(double(MaxPicturePixels) / target.width() / target.height());
+        target = QSize(int(target.width() * shrink), int(target.height() * shrink));
+    }
+    return target.expandedTo(QSize(1, 1));
 }
 
 DecodedPicture FromPreview(const QByteArray &tiff, QSize maxSize)
@@ -64,10 +68,6 @@ DecodedPicture RunGhostscript(const QString &gs, const QByteArray &postScript, c
 {
     DecodedPicture result;
     const QSize target = TargetSize(box, maxSize);
-    if (ExceedsPixelCap(target)) {
-        result.error = PixelCapError(target);
-        return result;
-    }
     QTemporaryDir folder;
     if (!folder.isValid()) {
         result.error = folder.errorString();

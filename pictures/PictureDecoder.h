@@ -58,10 +58,11 @@ bool LoadPictureFile(PictureDecoder &decoder, const QString &path, QString *erro
                      QSize maxSize = {});
 
 // Convenience for thumbnails, previews and printing: the picture reduced to
-// fit inside maxSize (aspect kept, never enlarged; empty maxSize: full size),
-// EXIF orientation applied, by the same route as LoadPictureFile. Needs no
-// decoder object and may be called from any thread; the error text is in
-// the result's error member.
+// fit inside maxSize (aspect kept; empty maxSize: full size), EXIF
+// orientation applied, by the same route as LoadPictureFile. Raster pictures
+// are never enlarged; drawings (EPS, metafiles, DXF) are drawn at the size
+// that fits. Needs no decoder object and may be called from any thread; the
+// error text is in the result's error member.
 DecodedPicture LoadPictureScaled(const QString &path, QSize maxSize);
 
 // The resource bitmap shown in place of a picture that cannot be loaded (73 x 80).
