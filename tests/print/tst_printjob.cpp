@@ -122,7 +122,8 @@ void TestPrintJob::pageRange_data()
     QTest::addColumn<QList<int>>("pages");
     QTest::addColumn<QList<int>>("percents");
     // Five pages of 4 items (20 items): progress counts the whole document.
-    QTest::newRow("2 to 3") << 2 << 3 << QList<int>{2, 3} << QList<int>{25, 30, 35, 40, 45, 50, 55, 60};
+    QTest::newRow("2 to 3") << 2 << 3 << QList<int>{2, 3}
+                            << QList<int>{25, 30, 35, 40, 45, 50, 55, 60};
     QTest::newRow("3 to 3") << 3 << 3 << QList<int>{3} << QList<int>{45, 50, 55, 60};
     QTest::newRow("first alone") << 4 << -1 << QList<int>{4} << QList<int>{65, 70, 75, 80};
 }

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PrintCommands.h"
+
+#include "DocControl.h"
+#include "Messages.h"
+#include "PrintDialog.h"
+#include "QtPrinterSystem.h"
+#include "frmOnPrinting.h"
+#include "frmPrintPreview.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+namespace kelvora {
+
+namespace {
+
+void Tell(Messenger *messenger, QWidget *owner, MessageIcon icon, const QString &text)
+{
+    if (messenger)
+        messenger->show(icon, text);
+    else
+        ShowMessage(owner, icon, text);
+}
+
+// The hourglass for as long as it lives.
+class BusyPointer
+{
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+};
+
+bool SamePaper(const PaperInfo &a, const PaperInfo &b)
+{
+    return a.paperWidth == b.paperWidth && a.paperHeight == b.paperHeight &&
+           a.printableWidth == b.printableWidth && a.printableHeight == b.printableHeight;
+}
+
+} // namespace
+
+bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, int &first, int &last)
+{
+    if (auto *printers = dynamic_cast<QtPrinterSystem *>(&control.Printers()))
+        return RunPrintDialog(*printers, owner, pageCount, first, last);
+    first = 1;
+    last = pageCount;
+    return true;
+}
+
+void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
+              const PrintDialogRunner &runDialog)
+{
+    if (control.aDoc().Count() == 0)
+        return;
+    const PrintResult layout = control.PrepareLayout();
+    if (layout.status == PrintResult::Refused) {
+        if (!layout.error.isEmpty())
+            Tell(messenger, owner, MessageIcon::Information, layout.error);
+        return;
+    }
+
+    int first = 1;
+    int last = control.aDoc().PageCount();
+    const PaperInfo before = control.DP().paperTwips();
+    if (!runDialog(owner, control, control.aDoc().PageCount(), first, last))
+        return;
+
+    // Another printer or paper chosen in the dialog gets its own layout.
+    control.DP().RetrievePaperInfo();
+    if (!SamePaper(before, control.DP().paperTwips())) {
+        const PrintResult again = control.PrepareLayout();
+        if (again.status == PrintResult::Refused) {
+            Tell(messenger, owner, MessageIcon::Information, again.error);
+            return;
+        }
+    }
+
+    BusyPointer busy;
+    frmOnPrinting progress(owner);
+    progress.show();
+    progress.ProgressBar->setValue(0);
+    QCoreApplication::processEvents();
+    const PrintResult result = control.PrintPages(first, last, false, 1.0f, {}, &progress);
+    progress.close();
+    if (result.status == PrintResult::Failed)
+        Tell(messenger, owner, MessageIcon::Critical,
+             result.error + QStringLiteral("\nStop Printing!!"));
+}
+
+void Preview(DocControl &control, QWidget *owner, Messenger *messenger)
+{
+    if (control.aDoc().Count() == 0)
+        return;
+    const PrintResult layout = control.PrepareLayout();
+    if (layout.status == PrintResult::Refused) {
+        if (!layout.error.isEmpty())
+            Tell(messenger, owner, MessageIcon::Information, layout.error);
+        return;
+    }
+    frmPrintPreview window(control, owner, messenger);
+    const std::int32_t unit = control.aDoc().PrintScale();
+    window.PaperWidth = control.DP().PaperWidth(unit);
+    window.PaperHeight = control.DP().PaperHeight(unit);
+    if (!window.Load())
+        return;
+    window.exec();
+}
+
+} // namespace kelvora

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace kelvora {
+
+class DocControl;
+class Messenger;
+
+// Asks for printer and pages: true to print pages first..last of pageCount.
+using PrintDialogRunner =
+    std::function<bool(QWidget *owner, DocControl &control, int pageCount, int &first, int &last)>;
+
+// The system print dialog when the control prints on the machine's printers;
+// all pages without asking otherwise.
+bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, int &first,
+                          int &last);
+
+// Prints the document: lays it out, asks for printer and pages, and prints
+// with the progress window. Refusals and failures are told through messenger
+// (null: message boxes). The owner should be disabled by the caller.
+void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger = nullptr,
+              const PrintDialogRunner &runDialog = RunSystemPrintDialog);
+
+// Lays the document out and shows the preview window modally.
+void Preview(DocControl &control, QWidget *owner, Messenger *messenger = nullptr);
+
+} // namespace kelvora

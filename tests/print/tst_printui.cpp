@@ -1,0 +1,361 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocControl.h"
+#include "ImagePrinterSystem.h"
+#include "Messages.h"
+#include "PrintCommands.h"
+#include "SettingsStore.h"
+#include "frmOnPrinting.h"
+#include "frmPrintPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace kelvora;
+
+namespace {
+const QString Fixtures = QStringLiteral(KELVORA_FIXTURES "/print/");
+
+class RecordingMessenger : public Messenger
+{
+public:
+    QList<QPair<MessageIcon, QString>> messages;
+    void show(MessageIcon icon, const QString &text) override { messages.append({icon, text}); }
+};
+
+bool HasColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == colour)
+                return true;
+    return false;
+}
+
+int CountColour(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += QColor(image.pixel(x, y)) == colour;
+    return n;
+}
+
+// Where screenshots go when a person wants to look at them.
+void Shoot(QWidget &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("KELVORA_SHOTS");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+struct Album
+{
+    ImagePrinterSystem printers{8.5, 11, 0.25, 50};
+    DocControl control{printers};
+    // pages: 4 cells (2 x 2) a page.
+    explicit Album(int items)
+    {
+        control.Setup();
+        Doc &doc = control.aDoc();
+        doc.DefaultPhoto().setPrintWidth(3.5f);
+        doc.DefaultPhoto().setPrintHeight(4.5f);
+        doc.DefaultPhoto().setShadow(true);
+        doc.DefaultPhoto().setFrame(true);
+        doc.Header().setStyle(HeaderFooter::PageNo);
+        doc.Footer().setStyle(HeaderFooter::Text);
+        doc.Footer().setCaption(QStringLiteral("Summer album"));
+        const QStringList files{"red_300x200.png", "green_200x300.jpg", "blue_100x100.png",
+                                "halves_200x100.png"};
+        for (int i = 0; i < items; ++i) {
+            PhotoItem *item = doc.Add(files[i % files.size()], Fixtures);
+            item->setAsDefault(false);
+            item->setClipShape(i % 4);
+            item->setShadow(true);
+            item->setFrame(true);
+            item->setFrameExtend(4);
+            item->setShadowExtend(10);
+        }
+    }
+    void openPreview(frmPrintPreview &window)
+    {
+        QVERIFY(control.PrepareLayout().ok());
+        window.PaperWidth = control.DP().PaperWidth(5);
+        window.PaperHeight = control.DP().PaperHeight(5);
+    }
+};
+} // namespace
+
+class TestPrintUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void previewStartsAt100WithAllOutlines();
+    void zoomIsStoredAndHalvesThePage();
+    void outlineSwitchRedrawsAndIsStored();
+    void pageChooserRunsOverThePages();
+    void unknownStoredZoomCannotPreview();
+    void smallestWindow();
+    void pageThatFitsDoesNotScroll();
+    void escapeCloses();
+    void previewCommandOnEmptyDocumentShowsNothing();
+    void progressMessage();
+    void printOutPrintsTheChosenPages();
+    void cancelButtonStopsTheJob();
+    void cancelledDialogPrintsNothing();
+};
+
+void TestPrintUi::init()
+{
+    RemoveSection(AppName, frmPrintPreview::SettingsSection);
+}
+
+void TestPrintUi::previewStartsAt100WithAllOutlines()
+{
+    Album album(6);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.cboZoom->currentText(), QStringLiteral("100"));
+    QCOMPARE(window.Zoom, 1.0f);
+    for (QAction *a : {window.mnuPrintableArea, window.mnuPictureArea, window.mnuHeader,
+                       window.mnuFooter, window.mnuLabel})
+        QVERIFY(a->isChecked());
+    QCOMPARE(window.lblPage->text(), QStringLiteral("1"));
+    QCOMPARE(window.lblTotalPage->text(), QStringLiteral("of 2"));
+    QCOMPARE(window.currentPage(), 1);
+    // The sheet at screen resolution, with red cells, blue printable area, green lines.
+    const QImage &page = window.pageImage();
+    const double dpi = PreviewTarget::ScreenDpi();
+    QCOMPARE(page.size(), QSize(qRound(8.5 * dpi), qRound(11 * dpi)));
+    QVERIFY(HasColour(page, QColor(255, 0, 0)));
+    QVERIFY(HasColour(page, QColor(0, 0, 255)));
+    QVERIFY(HasColour(page, QColor(0, 255, 0)));
+    QVERIFY(HasColour(page, QColor(0, 160, 0)) || HasColour(page, QColor(0, 161, 0)));
+    window.resize(900, 700);
+    QTest::qWait(20);
+    Shoot(window, QStringLiteral("preview-100"));
+    window.hsrPage->setValue(2);
+    QCOMPARE(window.lblPage->text(), QStringLiteral("2"));
+    Shoot(window, QStringLiteral("preview-page2"));
+}
+
+void TestPrintUi::zoomIsStoredAndHalvesThePage()
+{
+    Album album(2);
+    QSize full;
+    {
+        frmPrintPreview window(album.control);
+        album.openPreview(window);
+        QVERIFY(window.Load());
+        full = window.picPreview->size();
+        window.cboZoom->setCurrentIndex(window.cboZoom->findText(QStringLiteral("50")));
+        QCOMPARE(window.Zoom, 0.5f);
+        QCOMPARE(
+            ReadRealSetting(frmPrintPreview::SettingsSection, QStringLiteral("PreviewZoom"), 0),
+            0.5);
+        QVERIFY(qAbs(window.picPreview->width() * 2 - full.width()) <= 1);
+        QVERIFY(qAbs(window.picPreview->height() * 2 - full.height()) <= 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Shoot(window, QStringLiteral("preview-50"));
+    }
+    frmPrintPreview again(album.control);
+    album.openPreview(again);
+    QVERIFY(again.Load());
+    QCOMPARE(again.cboZoom->currentText(), QStringLiteral("50"));
+}
+
+void TestPrintUi::outlineSwitchRedrawsAndIsStored()
+{
+    Album album(2);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    const QColor red(255, 0, 0);
+    const int withOutlines = CountColour(window.pageImage(), red);
+    window.mnuPictureArea->trigger();
+    QVERIFY(!window.mnuPictureArea->isChecked());
+    // Only the red picture is left.
+    const int withoutOutlines = CountColour(window.pageImage(), red);
+    QVERIFY(withoutOutlines < withOutlines - 500);
+    QCOMPARE(ReadSetting(AppName, frmPrintPreview::SettingsSection, QStringLiteral("PictureArea")),
+             QStringLiteral("False"));
+    window.mnuPictureArea->trigger();
+    QCOMPARE(CountColour(window.pageImage(), red), withOutlines);
+    QCOMPARE(ReadSetting(AppName, frmPrintPreview::SettingsSection, QStringLiteral("PictureArea")),
+             QStringLiteral("True"));
+}
+
+void TestPrintUi::pageChooserRunsOverThePages()
+{
+    Album album(10);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    QCOMPARE(window.hsrPage->minimum(), 1);
+    QCOMPARE(window.hsrPage->maximum(), 3);
+    QCOMPARE(window.hsrPage->pageStep(), 10);
+    QCOMPARE(window.lblTotalPage->text(), QStringLiteral("of 3"));
+    const QImage first = window.pageImage();
+    window.hsrPage->setValue(3);
+    QCOMPARE(window.lblPage->text(), QStringLiteral("3"));
+    QVERIFY(window.pageImage() != first);
+}
+
+void TestPrintUi::unknownStoredZoomCannotPreview()
+{
+    WriteSetting(AppName, frmPrintPreview::SettingsSection, QStringLiteral("PreviewZoom"),
+                 QStringLiteral("0.33"));
+    Album album(1);
+    RecordingMessenger messenger;
+    frmPrintPreview window(album.control, nullptr, &messenger);
+    album.openPreview(window);
+    QVERIFY(!window.Load());
+    QCOMPARE(messenger.messages.size(), 1);
+    QCOMPARE(messenger.messages[0].first, MessageIcon::Critical);
+    QCOMPARE(messenger.messages[0].second, QStringLiteral("Print Error!\nCan't Preview"));
+}
+
+void TestPrintUi::smallestWindow()
+{
+    Album album(1);
+    frmPrintPreview window(album.control);
+    const double dpi = PreviewTarget::ScreenDpi();
+    QCOMPARE(window.minimumSize(), QSize(qRound(5000 * dpi / 1440), qRound(4000 * dpi / 1440)));
+}
+
+void TestPrintUi::pageThatFitsDoesNotScroll()
+{
+    Album album(1);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    window.cboZoom->setCurrentIndex(window.cboZoom->findText(QStringLiteral("10")));
+    window.resize(800, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.horizontalStep(), 0.0);
+    QCOMPARE(window.verticalStep(), 0.0);
+    window.HScroll1->setValue(150);
+    window.VScroll1->setValue(150);
+    QCOMPARE(window.picPreview->pos(), QPoint(0, 0));
+
+    // At 100 % the page is larger: step 180 brings its far edge to the viewport's.
+    window.cboZoom->setCurrentIndex(0);
+    QVERIFY(window.verticalStep() > 0);
+    window.VScroll1->setValue(180);
+    QCOMPARE(window.picPreview->geometry().bottom(), window.Picture1->height() - 1);
+}
+
+void TestPrintUi::escapeCloses()
+{
+    Album album(1);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.cboZoom->setFocus();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+}
+
+void TestPrintUi::previewCommandOnEmptyDocumentShowsNothing()
+{
+    Album album(0);
+    RecordingMessenger messenger;
+    Preview(album.control, nullptr, &messenger);
+    QVERIFY(messenger.messages.isEmpty());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
+}
+
+void TestPrintUi::progressMessage()
+{
+    QCOMPARE(frmOnPrinting::MessageText(12, QStringLiteral("/photos/a.jpg")),
+             QStringLiteral("Print Page:12\nFile Name: /photos/a.jpg"));
+    frmOnPrinting window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Printing"));
+    QCOMPARE(window.cmdCancel->text(), QStringLiteral("Cancel"));
+    window.itemPrinted(3, QStringLiteral("/photos/b.png"), 42);
+    QCOMPARE(window.lblMessage->text(), QStringLiteral("Print Page:3\nFile Name: /photos/b.png"));
+    QCOMPARE(window.ProgressBar->value(), 42);
+    QVERIFY(!window.cancelRequested());
+    window.cmdCancel->click();
+    QVERIFY(window.cancelRequested());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Shoot(window, QStringLiteral("progress"));
+}
+
+void TestPrintUi::printOutPrintsTheChosenPages()
+{
+    Album album(10); // 3 pages
+    RecordingMessenger messenger;
+    int offered = 0;
+    PrintOut(album.control, nullptr, &messenger,
+             [&](QWidget *, DocControl &, int pageCount, int &first, int &last) {
+                 offered = pageCount;
+                 first = 2;
+                 last = 3;
+                 return true;
+             });
+    QCOMPARE(offered, 3);
+    QVERIFY(messenger.messages.isEmpty());
+    QCOMPARE(album.printers.target().finished().size(), 2);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestPrintUi::cancelButtonStopsTheJob()
+{
+    Album album(10);
+    RecordingMessenger messenger;
+    // Press Cancel as soon as the progress window takes events.
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto *w = qobject_cast<frmOnPrinting *>(
+                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : nullptr)) {
+            w->cmdCancel->click();
+            return;
+        }
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *progress = qobject_cast<frmOnPrinting *>(w); progress && w->isVisible())
+                progress->cmdCancel->click();
+        }
+    });
+    timer.start();
+    PrintOut(album.control, nullptr, &messenger,
+             [](QWidget *, DocControl &, int n, int &f, int &l) {
+                 f = 1;
+                 l = n;
+                 return true;
+             });
+    timer.stop();
+    QCOMPARE(album.printers.target().aborted(), 1);
+    QVERIFY(album.printers.target().finished().isEmpty());
+    QVERIFY(messenger.messages.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestPrintUi::cancelledDialogPrintsNothing()
+{
+    Album album(3);
+    PrintOut(album.control, nullptr, nullptr,
+             [](QWidget *, DocControl &, int, int &, int &) { return false; });
+    QCOMPARE(album.printers.target().begun(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+QTEST_MAIN(TestPrintUi)
+#include "tst_printui.moc"
