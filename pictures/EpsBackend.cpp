@@ -121,8 +121,9 @@ DecodedPicture RunGhostscript(const QString &gs, const QByteArray &postScript, c
     QImage image;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
         !image.load(output, "ppm")) {
-        result.error = messages.isEmpty() ? QStringLiteral("Ghostscript could not draw the picture")
-                                          : messages.section(QLatin1Char('\n'), 0, 2);
+        result.error = QStringLiteral("Ghostscript could not draw the picture");
+        if (!messages.isEmpty())
+            result.error += QStringLiteral(" (%1)").arg(messages.section(QLatin1Char('\n'), 0, 0));
         return result;
     }
     result.image = image.convertToFormat(QImage::Format_RGB32);

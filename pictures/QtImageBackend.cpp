@@ -50,8 +50,8 @@ QString ReaderError(const QImageReader &reader)
 {
     switch (reader.error()) {
     case QImageReader::FileNotFoundError:
-    case QImageReader::DeviceError:
         return reader.errorString();
+    case QImageReader::DeviceError:
     case QImageReader::InvalidDataError:
         return DamagedDataError();
     default:
