@@ -4,6 +4,7 @@
 #include "AlbumIcons.h"
 #include "AlbumPrinterMenus.h"
 #include "Doc.h"
+#include "DocControl.h"
 #include "DriveList.h"
 #include "FolderList.h"
 #include "LayoutStore.h"
@@ -16,6 +17,9 @@
 #include "Twips.h"
 #include "WindowRegistry.h"
 #include "lvFile.h"
+#ifdef KELVORA_HAVE_ITEMSET
+#include "frmItemSet.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -92,14 +96,18 @@ QWidget *ButtonPanel(QWidget *parent, const char *name, QSize size,
 } // namespace
 
 frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
-    : QMainWindow(parent), m_registry(registry), m_doc(std::make_unique<Doc>())
+    : QMainWindow(parent), m_registry(registry), m_dc(std::make_unique<DocControl>()),
+      m_doc(&m_dc->aDoc())
 {
     setObjectName(QStringLiteral("frmAlbumPrinter"));
     setWindowTitle(QStringLiteral("Album Printer"));
     setAcceptDrops(true);
 
     // The document starts from the stored default layout.
-    LayoutStore::GetSetting(*m_doc);
+    m_dc->Setup();
+#ifdef KELVORA_HAVE_ITEMSET
+    InstallItemSetting(*m_doc, this);
+#endif
 
     m_menus = std::make_unique<AlbumPrinterMenus>(this);
     buildPanes();
@@ -208,7 +216,7 @@ void frmAlbumPrinter::buildPanes()
     bottom->setParts(m_listPreview, m_list, listPanel);
     m_regionRight->setPanes(up, bottom);
 
-    m_printList = new PrintList(m_list, m_doc.get(), this);
+    m_printList = new PrintList(m_list, m_doc, this);
 }
 
 QString frmAlbumPrinter::filesOnDiskText() const

@@ -14,6 +14,7 @@ namespace kelvora {
 
 class AlbumPrinterMenus;
 class Doc;
+class DocControl;
 class DriveList;
 class FolderList;
 class ListPane;
@@ -40,6 +41,7 @@ public:
     void AppendPicture(const QString &folder, const QString &fileName) override;
     bool OpenFile(const QString &path) override;
 
+    DocControl &DC() { return *m_dc; }
     Doc &document() { return *m_doc; }
     lvFile *fileList() const { return m_files; }
     PrintListBox *printListBox() const { return m_list; }
@@ -110,7 +112,8 @@ private:
     void openHelp();
 
     WindowRegistry *m_registry;
-    std::unique_ptr<Doc> m_doc;
+    std::unique_ptr<DocControl> m_dc;
+    Doc *m_doc;
     std::unique_ptr<AlbumPrinterMenus> m_menus;
     QStatusBar *m_status = nullptr;
     QLabel *m_filesOnDisk = nullptr;

@@ -3,6 +3,7 @@
 // and view commands, the filters, favourites and templates.
 #include "AlbumPrinterMenus.h"
 #include "Doc.h"
+#include "DocControl.h"
 #include "DocumentFiles.h"
 #include "DriveList.h"
 #include "FavoriteFolders.h"
@@ -299,7 +300,7 @@ void frmAlbumPrinter::SetScale(int unitCode)
 {
     m_menus->inch->setChecked(unitCode == Inches);
     m_menus->cm->setChecked(unitCode != Inches);
-    m_doc->setPrintScale(unitCode);
+    m_dc->setPrintScale(unitCode);
     LayoutStore::SaveSetting(*m_doc);
 }
 

@@ -5,6 +5,7 @@
 #include "Doc.h"
 #include "FileListView.h"
 #include "FolderList.h"
+#include "LayoutStore.h"
 #include "ModalHelper.h"
 #include "PicturePreview.h"
 #include "PrintList.h"
@@ -18,9 +19,12 @@
 #include "lvFile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -45,6 +49,15 @@ public:
     }
 };
 
+// Stands in for the slide show window.
+class RecordingSlideShow : public QWidget, public SlideShowCommands
+{
+public:
+    QStringList list;
+    void ClearList() override { list.clear(); }
+    void AddToList(const QString &path) override { list.append(path); }
+};
+
 QStringList Rows(const QListWidget *list)
 {
     QStringList rows;
@@ -67,6 +80,14 @@ void WritePicture(const QString &path, QSize size, QColor color)
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QVERIFY(image.save(path));
+}
+
+// Types the full path into the dialog's file name box, as a user may.
+void ChooseInDialog(QFileDialog *dialog, const QString &path)
+{
+    auto *edit = dialog->findChild<QLineEdit *>("fileNameEdit");
+    QVERIFY(edit);
+    edit->setText(path);
 }
 
 void Drop(QWidget *target, const QStringList &paths)
@@ -106,6 +127,9 @@ private slots:
     void snapsWhenTooSmall();
     void scaleIsStored();
     void closingKeepsProgramRunning();
+    void itemSettingChangesFrame();
+    void layoutTemplate();
+    void slideShowTakesRows();
 
 private:
     frmAlbumPrinter *openWindow();
@@ -289,7 +313,7 @@ void TestAlbumPrinter::saveAndOpen()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Document File"));
-        dialog->selectFile(file);
+        ChooseInDialog(dialog, file);
         static_cast<QDialog *>(dialog)->accept();
     });
     w->menus().saveAs->trigger();
@@ -303,7 +327,7 @@ void TestAlbumPrinter::saveAndOpen()
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Document File"));
-        dialog->selectFile(file + ".kvd");
+        ChooseInDialog(dialog, file + ".kvd");
         static_cast<QDialog *>(dialog)->accept();
     });
     w->menus().open->trigger();
@@ -601,6 +625,91 @@ void TestAlbumPrinter::closingKeepsProgramRunning()
     QCOMPARE(ReadSetting(AppName, AppName, "Start"), QStringLiteral("AlbumPrinter"));
     // The server window is still loaded.
     QCOMPARE(m_registry->loadedCount(), 1);
+}
+
+void TestAlbumPrinter::itemSettingChangesFrame()
+{
+#ifndef KELVORA_HAVE_ITEMSET
+    QSKIP("the Item Setting dialog is not part of this build");
+#else
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->Add();
+    QListWidget *list = w->printListBox();
+    const bool framed = w->document().Item(1)->Frame();
+    list->setCurrentRow(0);
+    bool opened = false;
+    WhenModal([&opened](QWidget *modal) {
+        opened = true;
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        QVERIFY(dialog);
+        auto *asDefault = modal->findChild<QCheckBox *>("chkPhotoSetAsDefault");
+        auto *none = modal->findChild<QCheckBox *>("chkNonFrame");
+        QVERIFY(asDefault && none);
+        // The item gets a look of its own.
+        if (asDefault->isChecked())
+            asDefault->click();
+        none->click();
+        dialog->accept();
+    });
+    const QPoint row = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    QVERIFY(opened);
+    QCOMPARE(w->document().Item(1)->Frame(), !framed);
+    QCOMPARE(Rows(list), QStringList{m_folder + w->fileList()->List(0)});
+
+    // "Set All as Default" puts the default frame back.
+    w->menus().setAllAsDefault->trigger();
+    QCOMPARE(w->document().Item(1)->Frame(), framed);
+#endif
+}
+
+void TestAlbumPrinter::layoutTemplate()
+{
+    {
+        Doc layout;
+        LayoutStore::GetSetting(layout);
+        layout.DefaultPhoto().setPrintWidth(1.25f);
+        LayoutStore::SaveTemplate(layout, "Small");
+    }
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->AddAll();
+    QMenu *templates = w->menus().templatesMenu;
+    emit templates->aboutToShow();
+    QCOMPARE(templates->actions().size(), 1);
+    templates->actions().constFirst()->trigger();
+    for (const PhotoItem &item : w->document())
+        QCOMPARE(item.PrintWidth(), 1.25f);
+    // It is now the stored default layout.
+    Doc fresh;
+    LayoutStore::GetSetting(fresh);
+    QCOMPARE(fresh.DefaultPhoto().PrintWidth(), 1.25f);
+    LayoutStore::DeleteTemplate("Small");
+}
+
+void TestAlbumPrinter::slideShowTakesRows()
+{
+    RecordingSlideShow *show = nullptr;
+    m_registry->registerWindow(WindowName::SlideShow, [&show] {
+        show = new RecordingSlideShow;
+        return show;
+    });
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    // An empty print list shows nothing.
+    w->menus().slideShowShow->trigger();
+    QVERIFY(!show);
+    chooseFolder(w, m_folder);
+    w->Add();
+    w->AddBlank();
+    w->menus().tbSlideShow->trigger();
+    QVERIFY(show);
+    QCOMPARE(show->list, Rows(w->printListBox()));
+    QVERIFY(show->isVisible());
 }
 
 QTEST_MAIN(TestAlbumPrinter)
