@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${KELVORA_BUILD:-$root/build}"
 corpus="${KELVORA_BENCH_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvora-bench/album}"
-runs="${RUNS:-3}"
+runs="${RUNS:-5}"
 
 need=()
 command -v vipsthumbnail >/dev/null || need+=(libvips-tools)
@@ -37,26 +37,35 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 fi
 
-# Best of several runs each, after one warm-up that fills the page cache.
 best() { sort -g | head -n 1; }
-time_vips() {
+# Whole-process wall time for both, start-up included.
+timed() {
     local start end
     start=$(date +%s.%N)
-    vipsthumbnail -s 256 -o "$out/%s.jpg" "${files[@]}"
+    "$@" >"$out/last.txt"
     end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' 
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
 }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+peak() { sed -n 's/.*peak_rss_mib=\([0-9.]*\).*/\1/p' "$out/last.txt"; }
 
-time_vips >/dev/null
-"$bench" --threads 1 "$corpus" >/dev/null
-vips=$(for _ in $(seq "$runs"); do time_vips; done | best)
-declare -A wall rss
-for threads in 1 2; do
-    lines=$(for _ in $(seq "$runs"); do "$bench" --threads "$threads" "$corpus"; done)
-    wall[$threads]=$(echo "$lines" | field wall_s | best)
-    rss[$threads]=$(echo "$lines" | field peak_rss_mib | sort -g | tail -n 1)
+# One warm-up that fills the page cache, then rounds that take turns so a
+# busy machine slows every contender alike; the best of each is reported.
+timed vipsthumbnail -s 256 -o "$out/%s.jpg" "${files[@]}" >/dev/null
+timed "$bench" --threads 1 "$corpus" >/dev/null
+vips_times=() one=() two=() rss1=() rss2=()
+for _ in $(seq "$runs"); do
+    vips_times+=("$(timed vipsthumbnail -s 256 -o "$out/%s.jpg" "${files[@]}")")
+    one+=("$(timed "$bench" --threads 1 "$corpus")")
+    rss1+=("$(peak)")
+    two+=("$(timed "$bench" --threads 2 "$corpus")")
+    rss2+=("$(peak)")
 done
+vips=$(printf '%s\n' "${vips_times[@]}" | best)
+declare -A wall rss
+wall[1]=$(printf '%s\n' "${one[@]}" | best)
+wall[2]=$(printf '%s\n' "${two[@]}" | best)
+rss[1]=$(printf '%s\n' "${rss1[@]}" | sort -g | tail -n 1)
+rss[2]=$(printf '%s\n' "${rss2[@]}" | sort -g | tail -n 1)
 "$bench" --threads 2 --save "$out/page.png" "$corpus" >/dev/null
 [ -n "${KEEP_PAGE:-}" ] && cp "$out/page.png" "$KEEP_PAGE"
 
