@@ -12,6 +12,8 @@
 namespace kelvora {
 namespace {
 
+constexpr qint64 WholeIndexedPixels = 16LL * 1000 * 1000;
+
 bool IsIndexed(QImage::Format format)
 {
     return format == QImage::Format_Indexed8 || format == QImage::Format_Mono ||
@@ -104,9 +106,11 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
     const QSize upright = turned ? stored.transposed() : stored;
     const QImage::Format storedFormat = reader.imageFormat();
 
-    // Indexed pictures are read whole so that their palette can be counted;
-    // they are small and cheap anyway.
-    if (!maxSize.isEmpty() && stored.isValid() && !IsIndexed(storedFormat)) {
+    // Indexed pictures of ordinary size are read whole so that their palette
+    // can be counted; they are cheap to decode.
+    const bool wholeForPalette =
+        IsIndexed(storedFormat) && qint64(stored.width()) * stored.height() <= WholeIndexedPixels;
+    if (!maxSize.isEmpty() && stored.isValid() && !wholeForPalette) {
         const QSize target = FitInside(upright, maxSize);
         if (target != upright)
             reader.setScaledSize(turned ? target.transposed() : target);
