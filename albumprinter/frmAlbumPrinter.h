@@ -73,6 +73,9 @@ public slots:
     void Refresh();
     void Exit();
     void SetScale(int unitCode);
+    void PrinterSetup();
+    void Print();
+    void Preview();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

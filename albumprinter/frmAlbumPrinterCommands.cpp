@@ -12,8 +12,10 @@
 #include "FolderList.h"
 #include "LayoutStore.h"
 #include "PicturePreview.h"
+#include "PrintCommands.h"
 #include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrinterSetupDialog.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "WindowRegistry.h"
@@ -98,6 +100,11 @@ void frmAlbumPrinter::connectCommands()
     connect(m.tbOpenFile, &QAction::triggered, this, &frmAlbumPrinter::Open);
     connect(m.saveAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
     connect(m.tbSaveFileAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
+    connect(m.printerSetup, &QAction::triggered, this, &frmAlbumPrinter::PrinterSetup);
+    connect(m.print, &QAction::triggered, this, &frmAlbumPrinter::Print);
+    connect(m.tbPrint, &QAction::triggered, this, &frmAlbumPrinter::Print);
+    connect(m.preview, &QAction::triggered, this, &frmAlbumPrinter::Preview);
+    connect(m.tbPreview, &QAction::triggered, this, &frmAlbumPrinter::Preview);
     connect(m.refresh, &QAction::triggered, this, &frmAlbumPrinter::Refresh);
     connect(m.close, &QAction::triggered, this, &QWidget::close);
     connect(m.exit, &QAction::triggered, this, &frmAlbumPrinter::Exit);
@@ -173,11 +180,15 @@ void frmAlbumPrinter::updateCommandStates()
     m.content->setEnabled(help);
     m.tbHelp->setEnabled(help);
 
-    // Their windows and the print engine are not part of this window yet.
-    for (QAction *a :
-         {m.printerSetup, m.print, m.preview, m.tbPrint, m.tbPreview, m.layout, m.loadSaveLayout,
-          m.layoutWizard, m.tbLayoutWizard, m.slideShowSetting, m.about, m.listItemSetting})
+    // Their dialogs and windows are not part of the program yet.
+    for (QAction *a : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard,
+                       m.slideShowSetting, m.about})
         a->setEnabled(false);
+#ifdef KELVORA_HAVE_ITEMSET
+    m.listItemSetting->setEnabled(true);
+#else
+    m.listItemSetting->setEnabled(false);
+#endif
     // Without the Load / Save Layout dialog, a click opens the templates.
     m.loadSaveLayoutButton->setPopupMode(QToolButton::InstantPopup);
 }
@@ -294,6 +305,28 @@ void frmAlbumPrinter::Exit()
         m_registry->closeAllWindows();
     else
         close();
+}
+
+void frmAlbumPrinter::PrinterSetup()
+{
+    int orientation = m_dc->Orientation();
+    if (!PrinterSetupDialog::Ask(this, m_dc->Printers().currentPrinterName(), orientation))
+        return;
+    m_dc->setOrientation(orientation);
+    LayoutStore::SaveSetting(*m_doc);
+}
+
+void frmAlbumPrinter::Print()
+{
+    // Nothing else of this window may start while the job runs.
+    setEnabled(false);
+    PrintOut(*m_dc, this);
+    setEnabled(true);
+}
+
+void frmAlbumPrinter::Preview()
+{
+    kelvora::Preview(*m_dc, this);
 }
 
 void frmAlbumPrinter::SetScale(int unitCode)

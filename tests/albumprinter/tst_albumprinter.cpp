@@ -3,6 +3,7 @@
 #include "AlbumPrinterMenus.h"
 #include "AlbumPrinterWindow.h"
 #include "Doc.h"
+#include "DocControl.h"
 #include "FileListView.h"
 #include "FolderList.h"
 #include "LayoutStore.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -130,6 +132,9 @@ private slots:
     void itemSettingChangesFrame();
     void layoutTemplate();
     void slideShowTakesRows();
+    void printerSetup_data();
+    void printerSetup();
+    void printDisablesWindow();
 
 private:
     frmAlbumPrinter *openWindow();
@@ -710,6 +715,60 @@ void TestAlbumPrinter::slideShowTakesRows()
     QVERIFY(show);
     QCOMPARE(show->list, Rows(w->printListBox()));
     QVERIFY(show->isVisible());
+}
+
+void TestAlbumPrinter::printerSetup_data()
+{
+    QTest::addColumn<QString>("choice"); // empty: cancel
+    QTest::addColumn<int>("expected");
+    QTest::newRow("cancel") << QString() << 0;
+    QTest::newRow("landscape") << "optLandscape" << 1;
+}
+
+void TestAlbumPrinter::printerSetup()
+{
+    QFETCH(QString, choice);
+    QFETCH(int, expected);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    w->DC().setOrientation(0);
+    WhenModal([choice](QWidget *modal) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        QVERIFY(dialog);
+        QVERIFY(modal->findChild<QRadioButton *>("optPortrait")->isChecked());
+        if (choice.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        modal->findChild<QRadioButton *>(choice)->click();
+        dialog->accept();
+    });
+    w->menus().printerSetup->trigger();
+    QCOMPARE(w->DC().Orientation(), expected);
+    Doc stored;
+    LayoutStore::GetSetting(stored);
+    QCOMPARE(stored.DocSetting().Orientation(), expected);
+}
+
+void TestAlbumPrinter::printDisablesWindow()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->AddAll();
+    // Without a printer the job is refused with a message, shown while the
+    // window is disabled.
+    bool enabledDuring = true;
+    bool messageEnabled = false;
+    WhenModal([w, &enabledDuring, &messageEnabled](QWidget *modal) {
+        enabledDuring = w->isEnabled();
+        messageEnabled = modal->isEnabled();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    w->menus().tbPrint->trigger();
+    QVERIFY(!enabledDuring);
+    QVERIFY(messageEnabled);
+    QVERIFY(w->isEnabled());
 }
 
 QTEST_MAIN(TestAlbumPrinter)
