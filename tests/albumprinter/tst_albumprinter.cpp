@@ -4,6 +4,7 @@
 #include "AlbumPrinterWindow.h"
 #include "Doc.h"
 #include "DocControl.h"
+#include "FavoriteFolders.h"
 #include "FileListView.h"
 #include "FolderList.h"
 #include "LayoutStore.h"
@@ -135,6 +136,8 @@ private slots:
     void printerSetup_data();
     void printerSetup();
     void printDisablesWindow();
+    void favoriteFolders();
+    void refreshFindsNewFiles();
 
 private:
     frmAlbumPrinter *openWindow();
@@ -769,6 +772,43 @@ void TestAlbumPrinter::printDisablesWindow()
     QVERIFY(!enabledDuring);
     QVERIFY(messageEnabled);
     QVERIFY(w->isEnabled());
+}
+
+void TestAlbumPrinter::favoriteFolders()
+{
+    RemoveSection(AppName, FavoriteFolders::Section);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    const AlbumPrinterMenus &m = w->menus();
+    chooseFolder(w, m_folder);
+    m.tbAddFavoriteFolders->trigger();
+    m.tbAddFavoriteFolders->trigger();
+    emit m.addFavoriteMenu->aboutToShow();
+    QCOMPARE(m.addFavoriteMenu->actions().size(), 1);
+
+    // Choosing the favourite elsewhere brings the folder back.
+    chooseFolder(w, m_dir.path() + "/");
+    m.addFavoriteMenu->actions().constFirst()->trigger();
+    QCOMPARE(w->folderList()->path(), m_folder);
+    QCOMPARE(w->fileList()->Path(), m_folder);
+
+    emit m.removeFavoriteMenu->aboutToShow();
+    m.removeFavoriteMenu->actions().constFirst()->trigger();
+    emit m.removeFavoriteMenu->aboutToShow();
+    QVERIFY(m.removeFavoriteMenu->actions().isEmpty());
+}
+
+void TestAlbumPrinter::refreshFindsNewFiles()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    QCOMPARE(w->fileList()->ListCount(), 5);
+    WritePicture(m_folder + "late.png", QSize(8, 8), Qt::red);
+    QTest::keyClick(w, Qt::Key_F5);
+    QCOMPARE(w->fileList()->ListCount(), 6);
+    QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 6"));
+    QFile::remove(m_folder + "late.png");
 }
 
 QTEST_MAIN(TestAlbumPrinter)
