@@ -83,10 +83,12 @@ CONF
 
 kelvora_cups_stop() {
     if [ -n "$KELVORA_CUPS_PID" ]; then
-        kill "$KELVORA_CUPS_PID" 2>/dev/null
-        wait "$KELVORA_CUPS_PID" 2>/dev/null
+        kill "$KELVORA_CUPS_PID" 2>/dev/null || true
+        wait "$KELVORA_CUPS_PID" 2>/dev/null || true
     fi
-    [ -n "$KELVORA_CUPS_DIR" ] && rm -rf "$KELVORA_CUPS_DIR"
+    if [ -n "$KELVORA_CUPS_DIR" ]; then
+        rm -rf "$KELVORA_CUPS_DIR"
+    fi
     KELVORA_CUPS_PID=""
     KELVORA_CUPS_DIR=""
     unset CUPS_SERVER KELVORA_CUPS_QUEUE

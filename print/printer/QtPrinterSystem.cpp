@@ -29,6 +29,7 @@ QtPrinterSystem::QtPrinterSystem() : m_printer(QPrinter::HighResolution), m_targ
 {
     const QString queue = QPrinterInfo::defaultPrinterName();
     const QStringList queues = QPrinterInfo::availablePrinterNames();
+    m_queueCount = int(queues.size());
     if (!queue.isEmpty())
         selectPrinter(queue);
     else if (!queues.isEmpty())
@@ -46,12 +47,15 @@ QString QtPrinterSystem::PdfDestinationName()
 
 int QtPrinterSystem::printerCount() const
 {
-    return int(QPrinterInfo::availablePrinterNames().size()) + 1;
+    // Text is measured on the printer many times a layout: no round trip to CUPS.
+    return m_queueCount + 1;
 }
 
 QStringList QtPrinterSystem::printerNames() const
 {
-    return QPrinterInfo::availablePrinterNames() << PdfDestinationName();
+    QStringList names = QPrinterInfo::availablePrinterNames();
+    m_queueCount = int(names.size());
+    return names << PdfDestinationName();
 }
 
 QString QtPrinterSystem::currentPrinterName() const

@@ -20,7 +20,9 @@ public:
     // "Print to File (PDF)", as Qt's print dialog calls it.
     static QString PdfDestinationName();
 
+    // The PDF destination always counts; the queues as last listed.
     int printerCount() const override;
+    // Asks CUPS afresh.
     QStringList printerNames() const override;
     QString currentPrinterName() const override;
     // A name of printerNames(); false when there is no such printer.
@@ -45,6 +47,7 @@ public:
     static constexpr int PdfResolution = 300;
 
 private:
+    mutable int m_queueCount = 0;
     QPrinter m_printer;
     PrinterTarget m_target;
 };

@@ -180,9 +180,10 @@ void TestGoldenPage::check(const Sheet &sheet, const Doc &doc)
     // the free text, none in the blank cell's.
     auto inkIn = [&](const PhotoItem *item) {
         const ItemLabel &label = item->ItemLabel();
+        const double height = label.LabelContainHeight();
         int ink = 0;
         for (double x = label.X(); x < label.X() + label.LabelWidth(); x += 1.0 / Dpi)
-            for (double y = label.Y(); y < label.Y() + label.LabelContainHeight(); y += 1.0 / Dpi)
+            for (double y = label.Y(); y < label.Y() + height; y += 1.0 / Dpi)
                 ink += sheet.at(x, y).lightness() < 128;
         return ink;
     };
