@@ -205,6 +205,8 @@ PictureEffects DocControl::Effects(const PhotoItem &item)
 void DocControl::PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,
                               float zoom)
 {
+    if (!m_decodeAhead)
+        return;
     const std::int32_t unit = m_doc->PrintScale();
     int queued = 0;
     for (int k = position; k <= lastPosition && queued < LookAhead; ++k) {

@@ -75,6 +75,9 @@ public:
     // The preview window's page picture, drawn on by PrintPages with preview.
     void setPreviewTarget(DrawingTarget *target) { m_previewTarget = target; }
     DrawingTarget *previewTarget() const { return m_previewTarget; }
+    // Whether pictures are decoded ahead on worker threads while a page is
+    // drawn (on by default; off draws strictly one picture after another).
+    void setDecodeAhead(bool on) { m_decodeAhead = on; }
     // The name the print job carries.
     void setJobTitle(const QString &title) { m_jobTitle = title; }
     QString jobTitle() const { return m_jobTitle; }
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<Doc> m_doc;
     std::unique_ptr<DocPrinter> m_printer;
     DrawingTarget *m_previewTarget = nullptr;
+    bool m_decodeAhead = true;
     QString m_jobTitle = QStringLiteral("Kelvora");
 };
 

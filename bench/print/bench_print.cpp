@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// bench_print make-corpus <folder> <count>
+//     writes <count> photo-like 4000 x 3000 JPEG files
+// bench_print print <folder> <out.pdf> [--one-by-one]
+//     prints every JPEG of the folder to a PDF, four 3.8 x 2.85 inch pictures
+//     a page at 300 dpi, as the Album Printer would
+#include "DocControl.h"
+#include "QtPrinterSystem.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtConcurrent/QtConcurrentMap>
+#include <cstdio>
+
+using namespace kelvora;
+
+namespace {
+
+// Sky, hills, a few round things and sensor-like noise: it compresses the
+// way a camera picture does, not the way a flat test card does.
+QImage PhotoLike(int index)
+{
+    QRandomGenerator rng(quint32(index * 7919 + 17));
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 1800);
+    sky.setColorAt(0, QColor::fromHsv(int(rng.bounded(200, 240)), 120, 240));
+    sky.setColorAt(1, QColor::fromHsv(int(rng.bounded(20, 60)), 60, 250));
+    p.fillRect(image.rect(), sky);
+    for (int layer = 0; layer < 4; ++layer) {
+        QPainterPath hill(QPointF(0, 3000));
+        const double base = 1300 + layer * 350 + rng.bounded(200);
+        const double amplitude = 120 + rng.bounded(250);
+        const double phase = rng.bounded(6.28);
+        for (int x = 0; x <= 4000; x += 40)
+            hill.lineTo(x, base + amplitude * std::sin(x / (300.0 + layer * 90) + phase));
+        hill.lineTo(4000, 3000);
+        p.fillPath(hill,
+                   QColor::fromHsv(int(rng.bounded(70, 140)), 120 + layer * 25, 150 - layer * 25));
+    }
+    for (int i = 0; i < 25; ++i) {
+        const QColor c = QColor::fromHsv(int(rng.bounded(360)), int(rng.bounded(60, 255)),
+                                         int(rng.bounded(60, 255)));
+        p.setBrush(c);
+        p.setPen(Qt::NoPen);
+        const double r = 30 + rng.bounded(220);
+        p.drawEllipse(QPointF(rng.bounded(4000), rng.bounded(3000)), r, r);
+    }
+    p.end();
+    quint32 seed = quint32(index) * 2654435761u + 1;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = int((seed >> 24) % 17) - 8;
+            const QRgb c = line[x];
+            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n, 255));
+        }
+    }
+    return image;
+}
+
+int MakeCorpus(const QString &folder, int count)
+{
+    QDir().mkpath(folder);
+    QList<int> indexes;
+    for (int i = 1; i <= count; ++i)
+        indexes << i;
+    QtConcurrent::blockingMap(indexes, [&](int i) {
+        const QString file =
+            QStringLiteral("%1/photo-%2.jpg").arg(folder).arg(i, 3, 10, QChar('0'));
+        if (!QFile::exists(file))
+            PhotoLike(i).save(file, "JPEG", 90);
+    });
+    return 0;
+}
+
+int Print(const QString &folder, const QString &pdf, bool oneByOne)
+{
+    QtPrinterSystem printers;
+    printers.selectPdfFile(QFileInfo(pdf).absoluteFilePath());
+    DocControl control(printers);
+    control.Setup();
+    control.setDecodeAhead(!oneByOne);
+    Doc &doc = control.aDoc();
+    doc.DocSetting().setSpacingX(0.1f);
+    doc.DocSetting().setSpacingY(0.1f);
+    doc.DocSetting().setHAlignment(2);
+    doc.DocSetting().setVAlignment(2);
+    doc.DefaultLabel().setStyle(ItemLabel::None);
+    doc.DefaultPhoto().setPrintWidth(3.8f);
+    doc.DefaultPhoto().setPrintHeight(5.0f);
+    const QStringList files =
+        QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        doc.Add(file, QDir(folder).absolutePath() + QLatin1Char('/'));
+
+    QElapsedTimer clock;
+    clock.start();
+    const PrintResult layout = control.PrepareLayout();
+    if (!layout.ok() || doc.ItemPerPage() != 4) {
+        std::fprintf(stderr, "layout failed: %d per page %s\n", doc.ItemPerPage(),
+                     qPrintable(layout.error));
+        return 1;
+    }
+    const PrintResult result = control.PrintPages(-1, -1, false, 1);
+    if (!result.ok()) {
+        std::fprintf(stderr, "printing failed: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    std::printf("%d pictures, %d pages in %.2f s\n", int(files.size()), result.pages,
+                clock.elapsed() / 1000.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 4 && args[1] == QLatin1String("make-corpus"))
+        return MakeCorpus(args[2], args[3].toInt());
+    if (args.size() >= 4 && args[1] == QLatin1String("print"))
+        return Print(args[2], args[3], args.contains(QStringLiteral("--one-by-one")));
+    std::fprintf(stderr, "usage: bench_print make-corpus <folder> <count>\n"
+                         "       bench_print print <folder> <out.pdf> [--one-by-one]\n");
+    return 2;
+}

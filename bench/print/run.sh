@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Prints 100 photo-like 4000 x 3000 JPEGs, four to a page at 300 dpi, to PDF
+# with Kelvora, with ImageMagick's montage (pages joined by img2pdf) and with
+# plain img2pdf, and reports time, peak memory and file size of each.
+#   bench/print/run.sh [work folder]     (KELVORA_BUILD: the build folder)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${KELVORA_BUILD:-$here/../../build}"
+work="${1:-${TMPDIR:-/tmp}/kelvora-bench-print}"
+mkdir -p "$work"
+corpus="$work/corpus"
+tool="$build/bin/bench_print"
+if [ ! -x "$tool" ]; then
+    cmake -S "$here/../.." -B "$build" -DKELVORA_BUILD_BENCH=ON >/dev/null
+    cmake --build "$build" --target bench_print -j"$(nproc)"
+fi
+for program in montage img2pdf /usr/bin/time; do
+    command -v "$program" >/dev/null || { echo "missing: $program" >&2; exit 1; }
+done
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME="$work/config" # the stored first-run layout, not the user's
+echo "corpus: 100 pictures in $corpus"
+"$tool" make-corpus "$corpus" 100
+sync
+
+# name, then the command; records seconds and peak resident kilobytes
+measure() {
+    local name=$1
+    shift
+    /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >"$work/$name.log" 2>&1 ||
+        { echo "$name failed:" >&2; cat "$work/$name.log" >&2; exit 1; }
+}
+
+# Debian's ImageMagick policy allows far less than 100 large pictures; a
+# private policy lifts the limits for montage alone.
+mkdir -p "$work/imagemagick"
+cat >"$work/imagemagick/policy.xml" <<'POLICY'
+<policymap>
+  <policy domain="resource" name="memory" value="8GiB"/>
+  <policy domain="resource" name="map" value="8GiB"/>
+  <policy domain="resource" name="area" value="2GP"/>
+  <policy domain="resource" name="disk" value="16GiB"/>
+  <policy domain="resource" name="width" value="64KP"/>
+  <policy domain="resource" name="height" value="64KP"/>
+</policymap>
+POLICY
+
+rm -rf "$work/montage" && mkdir -p "$work/montage"
+measure kelvora "$tool" print "$corpus" "$work/kelvora.pdf"
+measure kelvora-one-by-one "$tool" print "$corpus" "$work/kelvora-one-by-one.pdf" --one-by-one
+measure montage env MAGICK_CONFIGURE_PATH="$work/imagemagick" bash -c "montage \
+    '$corpus'/*.jpg -tile 2x2 -geometry 1140x855+15+15 -density 300 -quality 92 \
+    '$work/montage/page-%03d.jpg' && img2pdf '$work'/montage/page-*.jpg -o '$work/montage.pdf'"
+measure img2pdf img2pdf "$corpus"/*.jpg -o "$work/img2pdf.pdf"
+
+printf '\n%-22s %9s %11s %10s\n' "tool" "seconds" "peak MB" "PDF MB"
+for name in kelvora kelvora-one-by-one montage img2pdf; do
+    read -r seconds kilobytes <"$work/$name.time"
+    bytes=$(stat -c %s "$work/$name.pdf")
+    awk -v n="$name" -v s="$seconds" -v k="$kilobytes" -v b="$bytes" \
+        'BEGIN { printf "%-22s %9.2f %11.0f %10.1f\n", n, s, k / 1024, b / 1048576 }'
+done
+read -r k _ <"$work/kelvora.time"
+read -r m _ <"$work/montage.time"
+read -r i _ <"$work/img2pdf.time"
+awk -v k="$k" -v m="$m" -v i="$i" 'BEGIN {
+    printf "\nkelvora / montage: %.3f (goal 0.15)\nkelvora / img2pdf: %.3f (goal 0.6)\n", k / m, k / i }'
