@@ -7,6 +7,7 @@
 #include "InstanceLink.h"
 #include "Messages.h"
 #include "PdfExport.h"
+#include "QtPrinterSystem.h"
 #include "SettingsStore.h"
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
@@ -20,12 +21,14 @@ using namespace kelvora;
 
 namespace {
 
-// The system's printers always include the PDF destination, so printing is
-// always possible here.
 class SystemPrinters : public PrinterPresence
 {
 public:
-    bool isPrinterInstalled() const override { return true; }
+    explicit SystemPrinters(const PrinterSystem &printers) : m_printers(printers) {}
+    bool isPrinterInstalled() const override { return m_printers.isPrinterInstalled(); }
+
+private:
+    const PrinterSystem &m_printers;
 };
 
 // Desktop registration of the program's verbs; see the shell integration.
@@ -98,7 +101,8 @@ int main(int argc, char *argv[])
     WindowRegistry::setInstance(&registry);
     RegisterAppWindows(registry);
 
-    SystemPrinters printers;
+    // Before any window: the document control reads the paper from it.
+    SystemPrinters printers(InstallSystemPrinters());
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 
