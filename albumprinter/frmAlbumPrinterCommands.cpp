@@ -11,6 +11,7 @@
 #include "FileTypes.h"
 #include "FolderList.h"
 #include "LayoutStore.h"
+#include "Messages.h"
 #include "PicturePreview.h"
 #include "PrintCommands.h"
 #include "PrintList.h"
@@ -40,9 +41,18 @@ namespace {
 constexpr int Inches = 5;
 constexpr int Centimetres = 7;
 
-QString HelpFile()
+const QString HelpName = QStringLiteral("readme.htm");
+
+// One of the program's own files: a copy in its "readme" folder comes before
+// the one beside the program. Empty when neither is there.
+QString ProgramFile(const QString &name)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm");
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (const QString &path : {folder + QStringLiteral("readme/") + name, folder + name}) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 } // namespace
 
@@ -176,9 +186,6 @@ void frmAlbumPrinter::updateCommandStates()
     for (QAction *a : {m.slideShowShow, m.tbSlideShow})
         a->setEnabled(registered(WindowName::SlideShow));
     m.albumToolbar->setEnabled(registered(WindowName::Toolbar));
-    const bool help = QFileInfo::exists(HelpFile());
-    m.content->setEnabled(help);
-    m.tbHelp->setEnabled(help);
 
     // Their dialogs and windows are not part of the program yet.
     for (QAction *a : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard,
@@ -439,7 +446,13 @@ void frmAlbumPrinter::openViewer(const QString &path)
 
 void frmAlbumPrinter::openHelp()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile()));
+    const QString path = ProgramFile(HelpName);
+    if (path.isEmpty()) {
+        ShowMessage(this, MessageIcon::Critical,
+                    QStringLiteral("Can't find file '%1'").arg(HelpName));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 } // namespace kelvora

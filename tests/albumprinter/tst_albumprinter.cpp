@@ -138,6 +138,8 @@ private slots:
     void printDisablesWindow();
     void favoriteFolders();
     void refreshFindsNewFiles();
+    void helpWithoutReadme_data();
+    void helpWithoutReadme();
 
 private:
     frmAlbumPrinter *openWindow();
@@ -809,6 +811,39 @@ void TestAlbumPrinter::refreshFindsNewFiles()
     QCOMPARE(w->fileList()->ListCount(), 6);
     QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 6"));
     QFile::remove(m_folder + "late.png");
+}
+
+void TestAlbumPrinter::helpWithoutReadme_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("menu") << "mnuContent";
+    QTest::newRow("toolbar") << "Help";
+}
+
+void TestAlbumPrinter::helpWithoutReadme()
+{
+    QFETCH(QString, command);
+    const QString folder = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(folder + "/readme.htm") ||
+        QFileInfo::exists(folder + "/readme/readme.htm"))
+        QSKIP("a help file lies beside the test");
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    auto *action = w->findChild<QAction *>(command);
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QString message;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        message = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    action->trigger();
+    QCOMPARE(message, QStringLiteral("Can't find file 'readme.htm'"));
+    QCOMPARE(icon, QMessageBox::Critical);
 }
 
 QTEST_MAIN(TestAlbumPrinter)
