@@ -7,9 +7,9 @@
 #include "PictureDecoder.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QThreadPool>
 #include <QtConcurrent>

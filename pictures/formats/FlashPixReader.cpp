@@ -202,12 +202,12 @@ ColourPlan colourPlan(const PropertySet &contents, int level, int channels)
     plan.space = channels <= 2 ? Monochrome : NifRgb;
     if (channels == 2 || channels == 4)
         plan.alphaChannel = channels - 1;
-    const QByteArray spec = contents.blob(0x02000002u | (quint32(level) << 16));
-    if (spec.size() >= 8) {
-        const int n = int(std::min<quint32>(u32(spec, 4), quint32(channels)));
+    const QByteArray colourSpace = contents.blob(0x02000002u | (quint32(level) << 16));
+    if (colourSpace.size() >= 8) {
+        const int n = int(std::min<quint32>(u32(colourSpace, 4), quint32(channels)));
         plan.alphaChannel = -1;
-        for (int c = 0; c < n && 8 + 4 * c + 4 <= spec.size(); ++c) {
-            const quint32 value = u32(spec, 8 + 4 * c) & 0x7FFFFFFF; // drop "uncalibrated"
+        for (int c = 0; c < n && 8 + 4 * c + 4 <= colourSpace.size(); ++c) {
+            const quint32 value = u32(colourSpace, 8 + 4 * c) & 0x7FFFFFFF; // drop "uncalibrated"
             if ((value & 0x7FFF) == kOpacityType)
                 plan.alphaChannel = c;
             else
