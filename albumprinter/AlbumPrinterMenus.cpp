@@ -5,7 +5,6 @@
 #include "FileTypes.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,11 +77,9 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     scale->setObjectName(QStringLiteral("mnuScale"));
     inch = Item(scale, "mnuInch", QStringLiteral("Inch"));
     cm = Item(scale, "mnuCm", QStringLiteral("cm"));
+    // Check marks, not radio marks: the commands set both themselves.
     inch->setCheckable(true);
     cm->setCheckable(true);
-    auto *units = new QActionGroup(scale);
-    units->addAction(inch);
-    units->addAction(cm);
     option->addSeparator();
     layout = Item(option, "mnuLayout", QStringLiteral("Layout"));
     option->addSeparator();
@@ -132,9 +129,9 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     tbRemoveFavoriteFolders = Button(toolbar, QStringLiteral("RemoveFavoriteFolders"),
                                      QStringLiteral("Remove Favorite Folder"));
     removeFavoriteMenu = new QMenu(toolbar);
-    // A click has nothing of its own to do, so it opens the list at once.
-    removeFavoriteButton =
-        DropDown(toolbar, tbRemoveFavoriteFolders, removeFavoriteMenu, QToolButton::InstantPopup);
+    // A click does nothing; only the arrow offers the favourites to remove.
+    removeFavoriteButton = DropDown(toolbar, tbRemoveFavoriteFolders, removeFavoriteMenu,
+                                    QToolButton::MenuButtonPopup);
     toolbar->addSeparator();
     tbAlbumViewer = Button(toolbar, QStringLiteral("AlbumViewer"), QStringLiteral("Album Viewer"));
     tbSlideShow = Button(toolbar, QStringLiteral("SlideShow"), QStringLiteral("Slide Show"));

@@ -618,6 +618,10 @@ void TestAlbumPrinter::scaleIsStored()
     QCOMPARE(w->document().PrintScale(), 7);
     w->menus().inch->trigger();
     QCOMPARE(w->document().PrintScale(), 5);
+    // Choosing the checked unit again keeps its check mark.
+    w->menus().inch->trigger();
+    QVERIFY(w->menus().inch->isChecked());
+    QVERIFY(!w->menus().cm->isChecked());
     closeWindow(w);
     frmAlbumPrinter *again = openWindow();
     QVERIFY(again->menus().inch->isChecked());
