@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DriveList.h"
 
+#include "PathText.h"
+
 #include <QDir>
 #include <QIcon>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
 namespace kelvora {
-
-namespace {
-
-QString WithSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-} // namespace
 
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
@@ -34,13 +25,13 @@ void DriveList::reload()
     const QString current = drive();
     const QSignalBlocker blocker(this);
     clear();
-    const QString home = WithSlash(QDir::homePath());
+    const QString home = WithTrailingSlash(QDir::homePath());
     addItem(QIcon::fromTheme(QStringLiteral("user-home")),
             tr("Home (%1)").arg(QDir::toNativeSeparators(QDir::homePath())), home);
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady())
             continue;
-        const QString root = WithSlash(volume.rootPath());
+        const QString root = WithTrailingSlash(volume.rootPath());
         if (findData(root) >= 0)
             continue;
         QString label = root;
@@ -72,7 +63,7 @@ QStringList DriveList::drives() const
 
 QString DriveList::DriveOf(const QStringList &roots, const QString &path)
 {
-    const QString target = WithSlash(path);
+    const QString target = WithTrailingSlash(path);
     QString best;
     for (const QString &root : roots) {
         if (target.startsWith(root) && root.size() > best.size())

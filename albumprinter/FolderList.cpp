@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderList.h"
 
+#include "PathText.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QHeaderView>
@@ -9,13 +11,6 @@
 namespace kelvora {
 
 namespace {
-
-QString WithSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 
 QTreeWidgetItem *NewEntry(const QString &name, const QString &path, const QIcon &icon)
 {
@@ -39,13 +34,13 @@ FolderList::FolderList(QWidget *parent) : QTreeWidget(parent)
     setExpandsOnDoubleClick(false);
     connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item) { setPath(item->data(0, Qt::UserRole).toString()); });
-    m_path = WithSlash(QDir::currentPath());
+    m_path = WithTrailingSlash(QDir::currentPath());
     fill();
 }
 
 bool FolderList::setPath(const QString &path)
 {
-    const QString folder = WithSlash(QDir::cleanPath(path));
+    const QString folder = WithTrailingSlash(QDir::cleanPath(path));
     const QDir dir(folder);
     if (!dir.exists() || !dir.isReadable())
         return false;

@@ -4,6 +4,7 @@
 #include "FileListModel.h"
 #include "FileListView.h"
 #include "FolderLister.h"
+#include "PathText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,13 +15,6 @@
 namespace kelvora {
 
 namespace {
-
-QString withTrailingSlash(QString path)
-{
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 
 // Looks a saved property up without regard to the letter case of its name.
 QVariant savedValue(const QVariantMap &bag, const QString &name, const QVariant &fallback)
@@ -36,7 +30,7 @@ QVariant savedValue(const QVariantMap &bag, const QString &name, const QVariant 
 
 lvFile::lvFile(QWidget *parent)
     : QWidget(parent), m_model(new FileListModel(this)), m_list(new FileListView(this)),
-      m_path(withTrailingSlash(QDir::currentPath()))
+      m_path(WithTrailingSlash(QDir::currentPath()))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,7 +80,7 @@ QPoint lvFile::toControl(QPoint viewportPos) const
 
 void lvFile::setPath(const QString &path)
 {
-    m_path = withTrailingSlash(path);
+    m_path = WithTrailingSlash(path);
     Refresh();
     emit PathChange();
 }
@@ -263,7 +257,7 @@ void lvFile::ReadProperties(const QVariantMap &bag)
     m_normal = read("Normal", true).toBool();
     m_readOnly = read("ReadOnly", true).toBool();
     m_system = read("System", false).toBool();
-    m_path = withTrailingSlash(QDir::currentPath());
+    m_path = WithTrailingSlash(QDir::currentPath());
     Refresh();
     setView(read("View", 3).toInt());
 }

@@ -4,6 +4,7 @@
 #include "DocLineReader.h"
 #include "FileTypes.h"
 #include "Messages.h"
+#include "PathText.h"
 #include "SettingsStore.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
@@ -117,9 +118,7 @@ bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine)
     if (!CommandLine::PathExists(path) || !IsPictureFile(path))
         return false;
     const QString fileName = QFileInfo(path).fileName();
-    QString folder = path.left(path.size() - fileName.size());
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
+    const QString folder = WithTrailingSlash(path.left(path.size() - fileName.size()));
     auto *printer = m_windows.loadAs<AlbumPrinterCommands>(WindowName::AlbumPrinter);
     if (!printer)
         return false;
