@@ -18,9 +18,9 @@ namespace kelvora {
 namespace {
 
 const QString kCantOpen = QStringLiteral("Can't Open the File!");
-const QString kNoPrinterStops = QStringLiteral("Can't find the printer!\r\nKelvora Stops!");
+const QString kNoPrinterStops = QStringLiteral("Can't find the printer!\nKelvora Stops!");
 const QString kNoPrinterViewer =
-    QStringLiteral("Can't find the printer!\r\nYou may only run the Album Viewer!");
+    QStringLiteral("Can't find the printer!\nYou may only run the Album Viewer!");
 const QString kDocFirstLine = QStringLiteral("<[Kelvora Printer DOC]>");
 const QString kItemTag = QStringLiteral("<[Printer Item]|[AddNew]>");
 
@@ -174,7 +174,7 @@ bool CommandDispatcher::ReadSlideShowList(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_messenger.show(MessageIcon::Critical,
-                         file.errorString() + QStringLiteral("\r\nCan't Open the File!"));
+                         file.errorString() + QStringLiteral("\nCan't Open the File!"));
         return false;
     }
     QStringList pictures;

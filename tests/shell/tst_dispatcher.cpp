@@ -67,7 +67,7 @@ private slots:
             << "/AlbumPrinter" << true << "" << QStringList{"create frmAlbumPrinter"} << false;
         QTest::newRow("album printer, no printer")
             << "/albumprinter" << false << ""
-            << QStringList{"message info Can't find the printer!\r\nKelvora Stops!"} << true;
+            << QStringList{"message info Can't find the printer!\nKelvora Stops!"} << true;
         QTest::newRow("album viewer")
             << "/AlbumViewer" << false << "" << QStringList{"create frmAlbumViewer"} << false;
         QTest::newRow("add picture, quoted path with space")
@@ -81,7 +81,7 @@ private slots:
             << QStringList{"create frmAlbumPrinter", "message info Can't Open the File!"} << false;
         QTest::newRow("add, no printer")
             << "/AddAlbumPrinterList " + pic << false << ""
-            << QStringList{"message info Can't find the printer!\r\nKelvora Stops!"} << true;
+            << QStringList{"message info Can't find the printer!\nKelvora Stops!"} << true;
         QTest::newRow("view image, path with spaces, no quotes")
             << "/ViewImage   " + pic + "  " << false << ""
             << QStringList{"create frmImageViewer", "view %DIR%/a b.jpg"} << false;
@@ -92,7 +92,7 @@ private slots:
             << "/Auto" << true << "" << QStringList{"create frmAlbumPrinter"} << false;
         QTest::newRow("auto, no printer")
             << "/Auto" << false << ""
-            << QStringList{"message info Can't find the printer!\r\nYou may only run the Album "
+            << QStringList{"message info Can't find the printer!\nYou may only run the Album "
                            "Viewer!",
                            "create frmAlbumViewer"}
             << false;
@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("open document, no printer")
             << "/OpenAlbumPrinterList " + pic << false << ""
             << QStringList{"create frmAlbumPrinter",
-                           "message info Can't find the printer!\r\nKelvora Stops!",
+                           "message info Can't find the printer!\nKelvora Stops!",
                            "message info Can't Open the File!"}
             << false;
         QTest::newRow("open missing document")
