@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DocContext.h"
-#include "FontDesc.h"
+#include "TextStyle.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -14,7 +14,7 @@
 namespace kelvora {
 
 // One line of text at the top or bottom of every page.
-class HeaderFooter
+class HeaderFooter : public TextStyle
 {
 public:
     // Style values.
@@ -36,19 +36,6 @@ public:
 
     std::int32_t PageNumber() const { return m_pageNumber; }
     void setPageNumber(std::int32_t page) { m_pageNumber = page; }
-    const QString &Caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
-    const FontDesc &Font() const { return m_font; }
-    FontDesc &Font() { return m_font; }
-    void setFont(const FontDesc &font) { m_font = font; }
-    std::int32_t FontColor() const { return m_fontColor; }
-    void setFontColor(std::int32_t color) { m_fontColor = color; }
-    std::int32_t Alignment() const { return m_alignment; }
-    void setAlignment(std::int32_t alignment) { m_alignment = alignment; }
-    std::int32_t Style() const { return m_style; }
-    void setStyle(std::int32_t style) { m_style = style; }
-    float Spacing() const { return m_spacing; }
-    void setSpacing(float spacing) { m_spacing = spacing; }
     std::int32_t PrintScale() const { return m_printScale; }
     void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
     float X() const { return m_x; }
@@ -77,12 +64,6 @@ public:
 private:
     std::shared_ptr<DocContext> m_context;
     std::int32_t m_pageNumber = 0;
-    QString m_caption;
-    FontDesc m_font;
-    std::int32_t m_fontColor = 0;
-    std::int32_t m_alignment = 0;
-    std::int32_t m_style = 0;
-    float m_spacing = 0;
     std::int32_t m_printScale = 0;
     float m_x = 0;
     float m_y = 0;

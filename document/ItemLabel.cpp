@@ -52,7 +52,7 @@ float ItemLabel::Y() const
     case Above:
         return m_parent ? m_parent->ItemY() : 0.0f;
     case Below:
-        return m_parent ? m_parent->ItemY() + m_parent->PrintHeight() + m_spacing : m_spacing;
+        return m_parent ? m_parent->ItemY() + m_parent->PrintHeight() + Spacing() : Spacing();
     case Free:
         return m_y;
     default:
@@ -70,14 +70,14 @@ float ItemLabel::LabelContainHeight() const
 {
     if (!m_parent || !m_parent->Context() || !m_parent->Context()->Measurer)
         return 0.0f;
-    return m_parent->Context()->Measurer->MeasureTextHeight(m_font, m_printScale, 1);
+    return m_parent->Context()->Measurer->MeasureTextHeight(Font(), m_printScale, 1);
 }
 
 float ItemLabel::LabelHeight() const
 {
-    if (m_style == None)
+    if (Style() == None)
         return 0.0f;
-    return LabelContainHeight() + m_spacing;
+    return LabelContainHeight() + Spacing();
 }
 
 float ItemLabel::LabelWidth() const
@@ -87,7 +87,7 @@ float ItemLabel::LabelWidth() const
 
 void ItemLabel::ConvScale(std::int32_t unitCode)
 {
-    m_spacing = ConvertUnit(m_spacing, m_printScale, unitCode);
+    setSpacing(ConvertUnit(Spacing(), m_printScale, unitCode));
     m_x = ConvertUnit(m_x, m_printScale, unitCode);
     m_y = ConvertUnit(m_y, m_printScale, unitCode);
     m_printScale = unitCode;
@@ -99,9 +99,10 @@ QString ItemLabel::GetText(const QLocale &locale) const
         return {};
     const PhotoItem &p = *m_parent;
     const QString dot = QStringLiteral(".");
-    switch (m_style) {
+    const std::int32_t style = Style();
+    switch (style) {
     case Text:
-        return m_caption;
+        return Caption();
     case FileNameOnly:
         return p.FileName();
     case FileNameExt:
@@ -114,11 +115,11 @@ QString ItemLabel::GetText(const QLocale &locale) const
     case CreationDateTime:
     case LastWrittenDate:
     case LastWrittenDateTime: {
-        const bool creation = m_style == CreationDate || m_style == CreationDateTime;
+        const bool creation = style == CreationDate || style == CreationDateTime;
         const QDateTime t = fileTime(p.LocalFilePath(), creation);
         if (!t.isValid())
             return {};
-        if (m_style == CreationDate || m_style == LastWrittenDate)
+        if (style == CreationDate || style == LastWrittenDate)
             return RegionalFormat::ShortDate(t.date(), locale);
         return RegionalFormat::GeneralDate(t, locale);
     }
@@ -131,12 +132,7 @@ QString ItemLabel::GetDOCFileSetting(bool isDefault, const QLocale &locale) cons
 {
     Block b(isDefault ? QStringLiteral("<[Printer Item Default Label]|[")
                       : QStringLiteral("<[Printer Item Label]|["));
-    AddFont(b, m_font, locale);
-    b.add(QStringLiteral("FontColor"), Int(m_fontColor));
-    b.add(QStringLiteral("Text"), m_caption);
-    b.add(QStringLiteral("Alignment"), Int(m_alignment));
-    b.add(QStringLiteral("Style"), Int(m_style));
-    b.add(QStringLiteral("Spacing"), Real(m_spacing, locale));
+    AddTextKeys(b, locale);
     b.add(QStringLiteral("LabelPosition"), Int(m_labelPosition));
     b.add(QStringLiteral("LabelHeight"), Real(m_storedLabelHeight, locale));
     b.add(QStringLiteral("PrintScale"), Int(m_printScale));
@@ -146,30 +142,16 @@ QString ItemLabel::GetDOCFileSetting(bool isDefault, const QLocale &locale) cons
 
 bool ItemLabel::LetDOCFileSetting(const QString &key, const QString &value)
 {
-    Let r = LetFont(m_font, key, value);
+    Let r = LetTextKey(key, value);
     if (r != Let::Unknown)
         return r != Let::Bad;
-    auto is = [&](const char *name) {
-        return key == QLatin1String(name);
-    };
-    if (is("FontColor"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_fontColor = v; });
-    else if (is("Text")) {
-        m_caption = value;
-        r = Let::Applied;
-    } else if (is("Alignment"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_alignment = v; });
-    else if (is("Style"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_style = v; });
-    else if (is("Spacing"))
-        r = Apply<float>(value, ToReal, [&](float v) { m_spacing = v; });
-    else if (is("LabelPosition"))
+    if (key == QLatin1String("LabelPosition"))
         r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_labelPosition = v; });
-    else if (is("LabelHeight"))
+    else if (key == QLatin1String("LabelHeight"))
         r = Apply<float>(value, ToReal, [&](float v) { m_storedLabelHeight = v; });
-    else if (is("PrintScale"))
+    else if (key == QLatin1String("PrintScale"))
         r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_printScale = v; });
-    else if (is("AsDefault"))
+    else if (key == QLatin1String("AsDefault"))
         r = Apply<bool>(value, ToBool, [&](bool v) { m_asDefault = v; });
     return r != Let::Bad;
 }
@@ -177,12 +159,7 @@ bool ItemLabel::LetDOCFileSetting(const QString &key, const QString &value)
 void ItemLabel::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
 {
     const SectionReader r(app, section, badKeys);
-    ReadFont(r, m_font);
-    m_fontColor = r.integer(QStringLiteral("FontColor"), 0);
-    m_caption = r.text(QStringLiteral("Text"), QString());
-    m_alignment = r.integer(QStringLiteral("Alignment"), 2);
-    m_style = r.integer(QStringLiteral("Style"), FileNameOnly);
-    m_spacing = r.real(QStringLiteral("Spacing"), 0.1f);
+    ReadTextKeys(r, FileNameOnly);
     m_labelPosition = r.integer(QStringLiteral("LabelPosition"), Below);
     m_storedLabelHeight = r.real(QStringLiteral("LabelHeight"), -1000.0f);
     m_printScale = r.integer(QStringLiteral("PrintScale"), Unit::Inch);
@@ -191,12 +168,7 @@ void ItemLabel::GetRegSetting(const QString &app, const QString &section, QStrin
 void ItemLabel::SaveRegSetting(const QString &app, const QString &section,
                                const QLocale &locale) const
 {
-    SaveFont(app, section, m_font, locale);
-    WriteSetting(app, section, QStringLiteral("FontColor"), Int(m_fontColor));
-    WriteSetting(app, section, QStringLiteral("Text"), m_caption);
-    WriteSetting(app, section, QStringLiteral("Alignment"), Int(m_alignment));
-    WriteSetting(app, section, QStringLiteral("Style"), Int(m_style));
-    WriteSetting(app, section, QStringLiteral("Spacing"), Real(m_spacing, locale));
+    SaveTextKeys(app, section, locale);
     WriteSetting(app, section, QStringLiteral("LabelPosition"), Int(m_labelPosition));
     WriteSetting(app, section, QStringLiteral("LabelHeight"), Real(m_storedLabelHeight, locale));
     WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));

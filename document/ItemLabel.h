@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "FontDesc.h"
+#include "TextStyle.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -15,7 +15,7 @@ class PhotoItem;
 
 // The line of text printed with a picture. Owned by its PhotoItem; Parent
 // points back without owning.
-class ItemLabel
+class ItemLabel : public TextStyle
 {
 public:
     // Label kinds (Style).
@@ -45,21 +45,8 @@ public:
     PhotoItem *Parent() const { return m_parent; }
     void setParent(PhotoItem *parent) { m_parent = parent; }
 
-    const QString &Caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
-    const FontDesc &Font() const { return m_font; }
-    FontDesc &Font() { return m_font; }
-    void setFont(const FontDesc &font) { m_font = font; }
-    std::int32_t FontColor() const { return m_fontColor; }
-    void setFontColor(std::int32_t color) { m_fontColor = color; }
-    std::int32_t Style() const { return m_style; }
-    void setStyle(std::int32_t style) { m_style = style; }
-    std::int32_t Alignment() const { return m_alignment; }
-    void setAlignment(std::int32_t alignment) { m_alignment = alignment; }
     std::int32_t LabelPosition() const { return m_labelPosition; }
     void setLabelPosition(std::int32_t position) { m_labelPosition = position; }
-    float Spacing() const { return m_spacing; }
-    void setSpacing(float spacing) { m_spacing = spacing; }
     std::int32_t PrintScale() const { return m_printScale; }
     void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
     bool AsDefault() const { return m_asDefault; }
@@ -102,13 +89,7 @@ public:
 
 private:
     PhotoItem *m_parent = nullptr;
-    QString m_caption;
-    FontDesc m_font;
-    std::int32_t m_fontColor = 0;
-    std::int32_t m_style = 0;
-    std::int32_t m_alignment = 0;
     std::int32_t m_labelPosition = 0;
-    float m_spacing = 0;
     std::int32_t m_printScale = 0;
     float m_x = 0;
     float m_y = 0;
