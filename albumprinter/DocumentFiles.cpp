@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocumentFiles.h"
 
+#include "BusyPointer.h"
 #include "DocFile.h"
 #include "Messages.h"
 
@@ -12,13 +13,6 @@ namespace kelvora {
 const QString DocumentFiles::Filter = QStringLiteral("Kelvora Documnent(*.kvd)");
 
 namespace {
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QString AskFile(QWidget *parent, QFileDialog::AcceptMode mode)
 {
@@ -44,7 +38,7 @@ bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path)
         return false;
     DocFileResult result;
     {
-        const BusyCursor busy;
+        const BusyPointer busy;
         result = DocFile::LoadDOCFile(doc, file);
     }
     if (!result) {
@@ -64,7 +58,7 @@ bool DocumentFiles::SaveAs(QWidget *parent, const Doc &doc)
         return false;
     DocFileResult result;
     {
-        const BusyCursor busy;
+        const BusyPointer busy;
         result = DocFile::SaveDOCFile(doc, file);
     }
     if (!result) {

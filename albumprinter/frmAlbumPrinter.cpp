@@ -3,6 +3,7 @@
 
 #include "AlbumIcons.h"
 #include "AlbumPrinterMenus.h"
+#include "BusyPointer.h"
 #include "Doc.h"
 #include "DocControl.h"
 #include "DriveList.h"
@@ -56,13 +57,6 @@ constexpr int FilePanelHeight = 1092;
 constexpr int ListPanelHeight = 2532;
 constexpr int ButtonSide = 372;
 constexpr int DirBottomGap = 10;
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QToolButton *SquareButton(QWidget *parent, const char *name, const QString &key, const QString &tip,
                           int side)
@@ -339,7 +333,7 @@ void frmAlbumPrinter::closeEvent(QCloseEvent *event)
 void frmAlbumPrinter::changeFolder()
 {
     {
-        const BusyCursor busy;
+        const BusyPointer busy;
         m_files->setPath(m_folders->path());
     }
     // Walking up the folder list can leave the drive.
@@ -357,7 +351,7 @@ void frmAlbumPrinter::chooseDrive(const QString &root)
 
 void frmAlbumPrinter::Refresh()
 {
-    const BusyCursor busy;
+    const BusyPointer busy;
     m_drives->reload();
     m_drives->setDriveFor(m_folders->path());
     m_folders->reload();

@@ -2,6 +2,7 @@
 // The commands of the Album Printer window: print list editing, the file
 // and view commands, the filters, favourites and templates.
 #include "AlbumPrinterMenus.h"
+#include "BusyPointer.h"
 #include "Doc.h"
 #include "DocControl.h"
 #include "DocumentFiles.h"
@@ -372,9 +373,8 @@ void frmAlbumPrinter::applyPattern(const QString &pattern)
         return;
     }
     m_files->setEnabled(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyPointer busy;
     m_files->setPattern(pattern);
-    QApplication::restoreOverrideCursor();
 }
 
 // Favourites and templates ---------------------------------------------------------

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandDispatcher.h"
 
+#include "BusyPointer.h"
 #include "DocLineReader.h"
 #include "FileTypes.h"
 #include "Messages.h"
@@ -23,15 +24,6 @@ const QString kNoPrinterViewer =
     QStringLiteral("Can't find the printer!\nYou may only run the Album Viewer!");
 const QString kDocFirstLine = QStringLiteral("<[Kelvora Printer DOC]>");
 const QString kItemTag = QStringLiteral("<[Printer Item]|[AddNew]>");
-
-class BusyPointer
-{
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 } // namespace
 

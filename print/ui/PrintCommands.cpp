@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintCommands.h"
 
+#include "BusyPointer.h"
 #include "DocControl.h"
 #include "Messages.h"
 #include "PrintDialog.h"
@@ -22,16 +23,6 @@ void Tell(Messenger *messenger, QWidget *owner, MessageIcon icon, const QString 
     else
         ShowMessage(owner, icon, text);
 }
-
-// The hourglass for as long as it lives.
-class BusyPointer
-{
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 bool SamePaper(const PaperInfo &a, const PaperInfo &b)
 {
