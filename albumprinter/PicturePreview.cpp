@@ -3,11 +3,10 @@
 
 #include "FittedPicture.h"
 #include "PictureDecoder.h"
+#include "PictureLoader.h"
 
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QPainter>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace kelvora {
 
@@ -28,9 +27,11 @@ double PictureRatio(const DecodedPicture &decoded)
 
 } // namespace
 
-PicturePreview::PicturePreview(QWidget *parent) : QWidget(parent)
+PicturePreview::PicturePreview(QWidget *parent) : QWidget(parent), m_loader(new PictureLoader(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(m_loader, &PictureLoader::loaded, this,
+            [this](int, const QString &, const DecodedPicture &decoded) { showLoaded(decoded); });
 }
 
 PicturePreview::~PicturePreview()
@@ -52,7 +53,7 @@ void PicturePreview::setPending(bool pending)
 
 void PicturePreview::clear()
 {
-    ++m_request;
+    m_loader->cancel();
     setPending(false);
     m_picture = QImage();
     m_ratio = 0;
@@ -63,27 +64,21 @@ void PicturePreview::clear()
 void PicturePreview::showFile(const QString &path)
 {
     clear();
-    const quint64 request = m_request;
-    const QSize size = (QSizeF(this->size()) * devicePixelRatioF()).toSize();
-    auto *watcher = new QFutureWatcher<DecodedPicture>(this);
-    connect(watcher, &QFutureWatcher<DecodedPicture>::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        if (request != m_request)
-            return; // a newer file was asked for meanwhile
-        setPending(false);
-        const DecodedPicture decoded = watcher->result();
-        if (decoded.ok()) {
-            showPicture(decoded.image, PictureRatio(decoded));
-        } else {
-            const QImage error = FileErrorPicture();
-            showPicture(error, double(error.width()) / error.height());
-            m_error = true;
-        }
-        emit pictureShown(decoded.ok());
-    });
     setPending(true);
-    watcher->setFuture(QtConcurrent::run(
-        [path, size] { return LoadPictureScaled(path, size.expandedTo(QSize(1, 1))); }));
+    m_loader->request(path, (QSizeF(size()) * devicePixelRatioF()).toSize());
+}
+
+void PicturePreview::showLoaded(const DecodedPicture &decoded)
+{
+    setPending(false);
+    if (decoded.ok()) {
+        showPicture(decoded.image, PictureRatio(decoded));
+    } else {
+        const QImage error = FileErrorPicture();
+        showPicture(error, double(error.width()) / error.height());
+        m_error = true;
+    }
+    emit pictureShown(decoded.ok());
 }
 
 void PicturePreview::showPicture(const QImage &picture, double ratio)

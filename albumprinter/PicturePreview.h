@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureBackend.h"
+
 #include <QImage>
 #include <QWidget>
 
 namespace kelvora {
+
+class PictureLoader;
 
 // A borderless preview that draws one picture fitted into its own backing
 // image. Files are decoded off the user-interface thread at the preview's
@@ -45,13 +49,14 @@ protected:
 private:
     void setPending(bool pending);
     void redraw();
+    void showLoaded(const DecodedPicture &decoded);
 
     QImage m_backing;
     QImage m_picture;
     double m_ratio = 0;
     bool m_error = false;
     bool m_pending = false;
-    quint64 m_request = 0;
+    PictureLoader *m_loader;
 };
 
 } // namespace kelvora

@@ -17,10 +17,8 @@
 #include "SplitRegion.h"
 #include "Twips.h"
 #include "WindowRegistry.h"
-#include "lvFile.h"
-#ifdef KELVORA_HAVE_ITEMSET
 #include "frmItemSet.h"
-#endif
+#include "lvFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,9 +97,7 @@ frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
 
     // The document starts from the stored default layout.
     m_dc->Setup();
-#ifdef KELVORA_HAVE_ITEMSET
     InstallItemSetting(*m_doc, this);
-#endif
 
     m_menus = std::make_unique<AlbumPrinterMenus>(this);
     buildPanes();

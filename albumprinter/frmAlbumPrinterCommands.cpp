@@ -192,11 +192,7 @@ void frmAlbumPrinter::updateCommandStates()
     for (QAction *a : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard,
                        m.slideShowSetting, m.about})
         a->setEnabled(false);
-#ifdef KELVORA_HAVE_ITEMSET
     m.listItemSetting->setEnabled(true);
-#else
-    m.listItemSetting->setEnabled(false);
-#endif
     // Without the Load / Save Layout dialog, a click opens the templates.
     m.loadSaveLayoutButton->setPopupMode(QToolButton::InstantPopup);
 }

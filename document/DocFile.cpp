@@ -165,6 +165,22 @@ DocFileResult DocFile::Read(Doc &doc, QIODevice &device)
     return DocFileResult::success();
 }
 
+DocFileResult DocFile::ReadPictureList(QIODevice &device, QStringList &pictures)
+{
+    pictures.clear();
+    DocLineReader reader(device);
+    QString line;
+    if (reader.readLine(line) && line != FileMark)
+        return failure(DocFileResult::FileTypeError, QStringLiteral("File type error!"));
+    // Tag and value lines come in pairs.
+    QString value;
+    while (reader.readLine(line) && reader.readLine(value)) {
+        if (line == AddNewTag)
+            pictures.append(value);
+    }
+    return DocFileResult::success();
+}
+
 DocFileResult DocFile::SaveDOCFile(const Doc &doc, const QString &path, const QLocale &locale,
                                    const ItemHook &beforeItem)
 {

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -58,6 +59,10 @@ public:
     // On any failure doc is unchanged. The printer turns as the orientation
     // is read, and back when the read then fails.
     static DocFileResult Read(Doc &doc, QIODevice &device);
+    // Only the picture paths (the line after each item tag), in list order,
+    // for playing a document as a slide show. Tolerates documents it could
+    // not load in full; an empty device gives an empty list.
+    static DocFileResult ReadPictureList(QIODevice &device, QStringList &pictures);
 
     // The same on files. Saving goes through a temporary file in the target's
     // folder that replaces the old file only when everything was written.

@@ -5,10 +5,7 @@
 #include "MagickBackend.h"
 #include "PictureLimits.h"
 #include "QtImageBackend.h"
-
-#ifdef KELVORA_HAVE_PICTURE_FORMATS
 #include "formats/FormatBackends.h"
-#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,11 +28,9 @@ const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends()
     static const std::vector<std::unique_ptr<PictureBackend>> backends = [] {
         std::vector<std::unique_ptr<PictureBackend>> list;
         list.push_back(std::make_unique<QtImageBackend>());
-#ifdef KELVORA_HAVE_PICTURE_FORMATS
         // Before GraphicsMagick: FlashPix claims the compound-document .pix files.
         for (auto &backend : createFormatBackends())
             list.push_back(std::move(backend));
-#endif
         list.push_back(std::make_unique<MagickBackend>());
         list.push_back(std::make_unique<EpsBackend>());
         return list;

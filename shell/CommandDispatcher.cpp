@@ -2,7 +2,7 @@
 #include "CommandDispatcher.h"
 
 #include "BusyPointer.h"
-#include "DocLineReader.h"
+#include "DocFile.h"
 #include "FileTypes.h"
 #include "Messages.h"
 #include "PathText.h"
@@ -22,8 +22,6 @@ const QString kCantOpen = QStringLiteral("Can't Open the File!");
 const QString kNoPrinterStops = QStringLiteral("Can't find the printer!\nKelvora Stops!");
 const QString kNoPrinterViewer =
     QStringLiteral("Can't find the printer!\nYou may only run the Album Viewer!");
-const QString kDocFirstLine = QStringLiteral("<[Kelvora Printer DOC]>");
-const QString kItemTag = QStringLiteral("<[Printer Item]|[AddNew]>");
 
 } // namespace
 
@@ -170,23 +168,13 @@ bool CommandDispatcher::ReadSlideShowList(const QString &path)
         return false;
     }
     QStringList pictures;
-    bool wrongType = false;
+    DocFileResult read;
     {
         BusyPointer busy;
-        DocLineReader reader(file);
-        QString line;
-        if (reader.readLine(line) && line != kDocFirstLine) {
-            wrongType = true;
-        } else {
-            QString value;
-            while (reader.readLine(line) && reader.readLine(value)) {
-                if (line == kItemTag)
-                    pictures.append(value);
-            }
-        }
+        read = DocFile::ReadPictureList(file, pictures);
     }
-    if (wrongType) {
-        m_messenger.show(MessageIcon::Plain, QStringLiteral("File type error!"));
+    if (!read) {
+        m_messenger.show(MessageIcon::Plain, read.message);
         return false;
     }
     auto *show = m_windows.loadAs<SlideShowCommands>(WindowName::SlideShow);

@@ -643,9 +643,6 @@ void TestAlbumPrinter::closingKeepsProgramRunning()
 
 void TestAlbumPrinter::itemSettingChangesFrame()
 {
-#ifndef KELVORA_HAVE_ITEMSET
-    QSKIP("the Item Setting dialog is not part of this build");
-#else
     frmAlbumPrinter *w = openWindow();
     QVERIFY(w);
     chooseFolder(w, m_folder);
@@ -677,7 +674,6 @@ void TestAlbumPrinter::itemSettingChangesFrame()
     // "Set All as Default" puts the default frame back.
     w->menus().setAllAsDefault->trigger();
     QCOMPARE(w->document().Item(1)->Frame(), framed);
-#endif
 }
 
 void TestAlbumPrinter::layoutTemplate()

@@ -193,6 +193,8 @@ private slots:
     void failuresLeaveDocumentUnchanged_data();
     void failuresLeaveDocumentUnchanged();
     void emptyFileEmptiesList();
+    void pictureList_data();
+    void pictureList();
     void toleratedOddities();
     void orientationTurnsPrinterWhileReading();
     void asDefaultDecidesLookAfterLoad();
@@ -504,6 +506,41 @@ void TestDocFile::emptyFileEmptiesList()
     QVERIFY(load(doc, QByteArray()));
     QCOMPARE(doc.Count(), 0);
     QCOMPARE(doc.Header().Caption(), QStringLiteral("stays"));
+}
+
+void TestDocFile::pictureList_data()
+{
+    Doc source;
+    storedDefaults(source);
+    source.Add(QStringLiteral("b.jpg"), QStringLiteral("/p/"));
+    source.Add(QStringLiteral("Blank"), QStringLiteral("Blank"))->setStyle(PhotoItem::Blank);
+    source.Add(QStringLiteral("a.jpg"), QStringLiteral("/q r/"));
+    const QByteArray good = save(source);
+
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::newRow("saved document, list order")
+        << good << int(DocFileResult::Ok) << QStringList{"/p/b.jpg", "BlankBlank.", "/q r/a.jpg"};
+    // A value the full reader refuses does not matter to the slide show.
+    QTest::newRow("bad value elsewhere")
+        << withValue(good, "<[Printer DOC]|[SpacingX]>", "wide") << int(DocFileResult::Ok)
+        << QStringList{"/p/b.jpg", "BlankBlank.", "/q r/a.jpg"};
+    QTest::newRow("empty file") << QByteArray() << int(DocFileResult::Ok) << QStringList{};
+    QTest::newRow("another file") << QByteArray("<[Printer Item]|[AddNew]>\r\nx.jpg\r\n")
+                                  << int(DocFileResult::FileTypeError) << QStringList{};
+}
+
+void TestDocFile::pictureList()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QStringList pictures{QStringLiteral("left over")};
+    const DocFileResult r = DocFile::ReadPictureList(buffer, pictures);
+    QCOMPARE(int(r.status), status);
+    QTEST(pictures, "pictures");
 }
 
 void TestDocFile::toleratedOddities()

@@ -468,8 +468,7 @@ void TestPictureDecoder::formatBackendsReached_data()
 void TestPictureDecoder::formatBackendsReached()
 {
     QFETCH(QString, fixture);
-    if (PictureBackends().size() <= 3)
-        QSKIP("built without the format back ends");
+    QVERIFY2(PictureBackends().size() > 3, "the format back ends are part of every build");
     if (!QFile::exists(Fixture(fixture)))
         QSKIP("fixture not present");
     // Their own tests check the drawing; here only that the decoder gets there.

@@ -140,8 +140,7 @@ private slots:
     void realProgramHandsOverAndEnds()
     {
         const QString program = QStringLiteral(KELVORA_BIN_DIR "/kelvora");
-        if (!QFileInfo::exists(program))
-            QSKIP("the program is not built");
+        QVERIFY2(QFileInfo::exists(program), "the test depends on the program target");
         QProcess first;
         first.start(program, {QStringLiteral("/AlbumViewer")});
         QVERIFY(first.waitForStarted());

@@ -6,7 +6,7 @@
 static void InitAlbumIcons()
 {
     // Resources of a static library are only linked in when asked for.
-    Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(browse_icons);
 }
 
 namespace kelvora {
@@ -30,7 +30,7 @@ QIcon AlbumIcon(const QString &key)
         {QStringLiteral("Up"), QStringLiteral("go-up")},
         {QStringLiteral("Down"), QStringLiteral("go-down")},
     };
-    const QIcon own(QStringLiteral(":/albumprinter/icons/%1.svg").arg(key));
+    const QIcon own(QStringLiteral(":/browse/icons/%1.svg").arg(key));
     const QString themeName = themeNames.value(key);
     if (themeName.isEmpty())
         return own;
