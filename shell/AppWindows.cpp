@@ -2,6 +2,8 @@
 #include "AppWindows.h"
 
 #include "AlbumPrinterWindow.h"
+#include "AlbumViewerWindow.h"
+#include "ImageViewerWindows.h"
 #include "WindowRegistry.h"
 
 namespace kelvora {
@@ -9,6 +11,8 @@ namespace kelvora {
 void RegisterAppWindows(WindowRegistry &registry)
 {
     RegisterAlbumPrinterWindow(registry);
+    RegisterAlbumViewerWindow(registry);
+    RegisterImageViewerWindows(registry);
 }
 
 } // namespace kelvora
