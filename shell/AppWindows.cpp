@@ -3,11 +3,13 @@
 
 #include "AlbumPrinterWindow.h"
 #include "WindowRegistry.h"
+#include "frmToolbar.h"
 
 namespace kelvora {
 
 void RegisterAppWindows(WindowRegistry &registry)
 {
+    RegisterToolbarWindow(registry);
     RegisterAlbumPrinterWindow(registry);
 }
 
