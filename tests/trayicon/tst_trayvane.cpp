@@ -310,7 +310,8 @@ void TestTrayvane::liveTrayIconsFollowsInstances()
     FakeNotificationArea area;
     const int before = LiveTrayIcons::count();
     auto tray = std::make_unique<Trayvane>(area);
-    const QString key = QString::number(tray->hhWnd());
+    const quint32 window = tray->hhWnd();
+    const QString key = QString::number(window);
     QCOMPARE(LiveTrayIcons::count(), before + 1);
     QVERIFY(LiveTrayIcons::keys().contains(key));
     QCOMPARE(LiveTrayIcons::find(key), tray.get());
@@ -318,7 +319,7 @@ void TestTrayvane::liveTrayIconsFollowsInstances()
     // A handler that ends its own control while the callback is delivered.
     QVERIFY(tray->ShowIcon());
     QObject::connect(tray.get(), &Trayvane::Click, tray.get(), [&tray] { tray.reset(); });
-    QVERIFY(area.click(QString(key).toUInt(), 9999, MouseMessage::LeftDown));
+    QVERIFY(area.click(window, 9999, MouseMessage::LeftDown));
     QVERIFY(!tray);
     QCOMPARE(LiveTrayIcons::count(), before);
     QCOMPARE(LiveTrayIcons::find(key), nullptr);
