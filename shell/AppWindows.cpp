@@ -5,11 +5,13 @@
 #include "AlbumViewerWindow.h"
 #include "ImageViewerWindows.h"
 #include "WindowRegistry.h"
+#include "frmToolbar.h"
 
 namespace kelvora {
 
 void RegisterAppWindows(WindowRegistry &registry)
 {
+    RegisterToolbarWindow(registry);
     RegisterAlbumPrinterWindow(registry);
     RegisterAlbumViewerWindow(registry);
     RegisterImageViewerWindows(registry);

@@ -4,26 +4,57 @@
 #include <QWidget>
 #include <functional>
 
+class QMenu;
+class QAction;
+
+namespace trayvane {
+class NotificationArea;
+class Trayvane;
+} // namespace trayvane
+
 namespace kelvora {
 
 class InstanceServer;
+class WindowRegistry;
 
 // The program's hidden anchor: never shown, loaded for the whole run, it
-// receives the command lines that later copies forward.
+// receives the command lines that later copies forward and owns the tray
+// icon with its menu.
 class frmDDEServer : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit frmDDEServer(std::function<void(const QString &)> dispatch, QWidget *parent = nullptr);
+    // area: where the tray icon goes; nullptr for the desktop's notification area.
+    frmDDEServer(WindowRegistry &registry, std::function<void(const QString &)> dispatch,
+                 trayvane::NotificationArea *area = nullptr, QWidget *parent = nullptr);
     ~frmDDEServer() override;
 
     // Starts listening for other copies; false (with a warning) when the
     // socket cannot be created, in which case later starts cannot forward.
     bool startLink();
 
+    trayvane::Trayvane *trayIcon() const { return Trayvane1; }
+    QMenu *statusbarMenu() const { return mnuStatusbarMenu; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void buildStatusbarMenu();
+    void updateStatusbarMenu();
+    void popUpStatusbarMenu();
+    void watchWindow(QWidget *window);
+    void endWhenNothingIsLeft();
+
+    WindowRegistry &m_registry;
     InstanceServer *m_server;
+    trayvane::Trayvane *Trayvane1;
+    QMenu *mnuStatusbarMenu;
+    QAction *mnuStatusbarMenuAlbumToolbar = nullptr;
+    QAction *mnuStatusbarMenuAlbumPrinter = nullptr;
+    QAction *mnuStatusbarMenuAlbumViewer = nullptr;
+    QAction *mnuStatusbarMenuExit = nullptr;
 };
 
 } // namespace kelvora

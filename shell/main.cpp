@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 
-    auto *server = new frmDDEServer([&dispatcher](const QString &forwarded) {
+    auto *server = new frmDDEServer(registry, [&dispatcher](const QString &forwarded) {
         dispatcher.DispatchCommandLine(forwarded, CommandDispatcher::Origin::Forwarded);
     });
     server->setAttribute(Qt::WA_DeleteOnClose);

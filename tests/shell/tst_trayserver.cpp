@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FakeNotificationArea.h"
+#include "ProgramIcon.h"
+#include "RecordingWindows.h"
+#include "SettingsStore.h"
+#include "Trayvane.h"
+#include "frmDDEServer.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace kelvora;
+using namespace kelvora::testing;
+using trayvane::MouseMessage;
+using trayvane::testing::FakeNotificationArea;
+
+class TestTrayServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_journal = {};
+        m_area = std::make_unique<FakeNotificationArea>();
+        m_registry = std::make_unique<WindowRegistry>();
+        // The Album Viewer is not part of the program here.
+        m_registry->registerWindow(WindowName::Toolbar, [this]() -> QWidget * {
+            m_journal.entries << QStringLiteral("create frmToolbar");
+            return new QWidget;
+        });
+        m_registry->registerWindow(WindowName::AlbumPrinter, [this]() -> QWidget * {
+            m_journal.entries << QStringLiteral("create frmAlbumPrinter");
+            return new QWidget;
+        });
+    }
+    void cleanup()
+    {
+        for (QWidget *w : m_registry->loadedWindows())
+            delete w;
+        m_registry.reset();
+        m_area.reset();
+    }
+
+    void iconFollowsTheWindow()
+    {
+        auto *server = makeServer();
+        QCOMPARE(m_area->icons.size(), 1);
+        const trayvane::IconRecord icon = m_area->icons.first();
+        QCOMPARE(icon.window, server->trayIcon()->hhWnd());
+        QCOMPARE(icon.id, 9999u);
+        QCOMPARE(icon.callbackMessage, 1024u);
+        QVERIFY(icon.tip.isEmpty());
+        // The program's own picture, not the library's default.
+        QCOMPARE(icon.icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+                 ProgramIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
+        delete server;
+        QVERIFY(m_area->icons.isEmpty());
+    }
+
+    void leftClickOpensTheMenuAtTheMouse()
+    {
+        auto *server = makeServer();
+        const quint32 window = server->trayIcon()->hhWnd();
+        QMenu *menu = server->statusbarMenu();
+        QCOMPARE(menu->objectName(), QStringLiteral("mnuStatusbarMenu"));
+
+        // Other buttons and double clicks do nothing.
+        for (auto message : {MouseMessage::RightDown, MouseMessage::MiddleDown,
+                             MouseMessage::LeftDoubleClick, MouseMessage::RightDoubleClick}) {
+            QVERIFY(m_area->click(window, 9999, message));
+            QVERIFY(!menu->isVisible());
+        }
+
+        QCursor::setPos(300, 200);
+        QVERIFY(m_area->click(window, 9999, MouseMessage::LeftDown));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->pos(), QPoint(300, 200));
+
+        QStringList items;
+        for (QAction *a : menu->actions())
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text()) +
+                         (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        QCOMPARE(items, (QStringList{"Album &Toolbar", "Album &Printer", "Album &Viewer (off)", "-",
+                                     "E&xit"}));
+        menu->close();
+    }
+
+    void entriesOpenTheirWindows()
+    {
+        auto *server = makeServer();
+        server->findChild<QAction *>("mnuStatusbarMenuAlbumToolbar")->trigger();
+        server->findChild<QAction *>("mnuStatusbarMenuAlbumPrinter")->trigger();
+        QCOMPARE(m_journal.entries, (QStringList{"create frmToolbar", "create frmAlbumPrinter"}));
+        QVERIFY(m_registry->load(WindowName::AlbumPrinter)->isVisible());
+    }
+
+    void exitClosesEverythingAndRemovesTheIcon()
+    {
+        QPointer<frmDDEServer> server = makeServer();
+        QPointer<QWidget> printer = m_registry->show(WindowName::AlbumPrinter);
+        QTimer::singleShot(0, server, [server] {
+            server->findChild<QAction *>("mnuStatusbarMenuExit")->trigger();
+        });
+        QCOMPARE(runUntilTheProgramEnds(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!server);
+        QVERIFY(!printer);
+        QVERIFY(m_area->icons.isEmpty());
+    }
+
+    void withATrayIconTheProgramRunsOn()
+    {
+        QPointer<frmDDEServer> server = makeServer();
+        QPointer<QWidget> toolbar = m_registry->show(WindowName::Toolbar);
+        // As a window's closing rule does: another window is loaded, so only it goes.
+        QVERIFY(m_registry->closeOnlyThis(toolbar));
+        delete toolbar;
+        QCoreApplication::processEvents();
+        QVERIFY(server);
+        QCOMPARE(m_area->icons.size(), 1);
+    }
+
+    void withoutATrayTheLastWindowEndsTheProgram()
+    {
+        m_area->running = false;
+        QPointer<frmDDEServer> server = makeServer();
+        QVERIFY(!server->trayIcon()->isShown());
+        QPointer<QWidget> toolbar = m_registry->show(WindowName::Toolbar);
+        QPointer<QWidget> printer = m_registry->show(WindowName::AlbumPrinter);
+        delete printer;
+        QCoreApplication::processEvents();
+        QVERIFY(server);
+        QTimer::singleShot(0, toolbar, [toolbar] { delete toolbar; });
+        QCOMPARE(runUntilTheProgramEnds(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!server);
+    }
+
+private:
+    frmDDEServer *makeServer()
+    {
+        auto *server = new frmDDEServer(
+            *m_registry, [](const QString &) {}, m_area.get());
+        server->setAttribute(Qt::WA_DeleteOnClose);
+        m_registry->adopt(WindowName::DDEServer, server);
+        return server;
+    }
+
+    // 0 when something ended the program, 1 when the guard had to.
+    static int runUntilTheProgramEnds()
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        return QCoreApplication::exec();
+    }
+
+    Journal m_journal;
+    std::unique_ptr<FakeNotificationArea> m_area;
+    std::unique_ptr<WindowRegistry> m_registry;
+};
+
+QTEST_MAIN(TestTrayServer)
+#include "tst_trayserver.moc"
