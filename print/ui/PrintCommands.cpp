@@ -74,7 +74,7 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
     progress.show();
     progress.ProgressBar->setValue(0);
     QCoreApplication::processEvents();
-    const PrintResult result = control.PrintPages(first, last, false, 1.0f, {}, &progress);
+    const PrintResult result = control.Print(PageRange{first, last}, &progress);
     progress.close();
     if (result.status == PrintResult::Failed)
         Tell(messenger, owner, MessageIcon::Critical,

@@ -266,7 +266,7 @@ void frmPrintPreview::drawPage()
 {
     if (!host)
         return;
-    const PrintResult result = host->PrintPages(hsrPage->value(), -1, true, Zoom, outlines);
+    const PrintResult result = host->PreviewPage(hsrPage->value(), Zoom, outlines);
     if (result.status == PrintResult::Failed) {
         const QString text = result.error + QStringLiteral("\nStop Printing!!");
         if (m_messenger)
