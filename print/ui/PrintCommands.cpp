@@ -93,8 +93,8 @@ void Preview(DocControl &control, QWidget *owner, Messenger *messenger)
     }
     frmPrintPreview window(control, owner, messenger);
     const std::int32_t unit = control.aDoc().PrintScale();
-    window.PaperWidth = control.DP().PaperWidth(unit);
-    window.PaperHeight = control.DP().PaperHeight(unit);
+    window.paperWidth = control.DP().PaperWidth(unit);
+    window.paperHeight = control.DP().PaperHeight(unit);
     if (!window.Load())
         return;
     window.exec();
