@@ -82,12 +82,12 @@ void frmAlbumPrinter::connectCommands()
     connect(m_list, &QListWidget::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &frmAlbumPrinter::ItemSetting);
 
-    connect(m_files, &lvFile::Click, this, &frmAlbumPrinter::showSelectedFilePreview);
-    connect(m_files, &lvFile::DblClick, this,
+    connect(m_files, &lvFile::clicked, this, &frmAlbumPrinter::showSelectedFilePreview);
+    connect(m_files, &lvFile::doubleClicked, this,
             [this] { m_printList->appendFromFolder(folder(), m_files->FileName()); });
-    connect(m_files, &lvFile::PathChange, this, &frmAlbumPrinter::updateFilesOnDisk);
-    connect(m_files, &lvFile::PatternChange, this, &frmAlbumPrinter::updateFilesOnDisk);
-    connect(m_files, &lvFile::MouseDown, this,
+    connect(m_files, &lvFile::pathChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::patternChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::mouseDown, this,
             [this](Qt::MouseButton pressed, Qt::KeyboardModifiers, int, int) {
                 if (pressed == Qt::RightButton)
                     m_menus->filePopup->popup(QCursor::pos());
