@@ -16,6 +16,7 @@
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Twips.h"
+#include "Units.h"
 #include "WindowRegistry.h"
 #include "frmItemSet.h"
 #include "lvFile.h"
@@ -105,7 +106,7 @@ frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
 
     // The pattern comes from the file-type menu, all types checked.
     m_menus->allFileTypes->trigger();
-    const bool inches = m_doc->PrintScale() == 5;
+    const bool inches = m_doc->PrintScale() == Unit::Inch;
     m_menus->inch->setChecked(inches);
     m_menus->cm->setChecked(!inches);
 
@@ -173,13 +174,14 @@ void frmAlbumPrinter::buildPanes()
     // still pictures to print, so read-only files stay listed.
     m_files->setReadOnlyAttribute(true);
     m_files->setPath(m_folders->path());
+    m_addAllButton = SquareButton(up, "cmdAddAll", QStringLiteral("AddAll"),
+                                  QStringLiteral("Add All Items to List"), side);
+    m_addButton = SquareButton(up, "cmdAdd", QStringLiteral("Add"),
+                               QStringLiteral("Add Selected Item to List"), side);
     QWidget *filePanel =
         ButtonPanel(up, "fraFileListButton",
                     QSize(twips.toPixelsX(PanelWidth), twips.toPixelsY(FilePanelHeight)),
-                    {SquareButton(up, "cmdAddAll", QStringLiteral("AddAll"),
-                                  QStringLiteral("Add All Items to List"), side),
-                     SquareButton(up, "cmdAdd", QStringLiteral("Add"),
-                                  QStringLiteral("Add Selected Item to List"), side)});
+                    {m_addAllButton, m_addButton});
     up->setParts(m_filePreview, m_files, filePanel);
 
     // Lower right: the print list.
@@ -191,18 +193,20 @@ void frmAlbumPrinter::buildPanes()
     m_list = new PrintListBox;
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    m_upButton =
+        SquareButton(bottom, "cmdUp", QStringLiteral("Up"), QStringLiteral("Move Item Up"), side);
+    m_downButton = SquareButton(bottom, "cmdDown", QStringLiteral("Down"),
+                                QStringLiteral("Move Item Down"), side);
+    m_removeAllButton = SquareButton(bottom, "cmdRemoveAll", QStringLiteral("RemoveAll"),
+                                     QStringLiteral("Remove All"), side);
+    m_removeButton = SquareButton(bottom, "cmdRemove", QStringLiteral("Remove"),
+                                  QStringLiteral("Remove Selected Item"), side);
+    m_addBlankButton = SquareButton(bottom, "cmdAddBlank", QStringLiteral("AddBlank"),
+                                    QStringLiteral("Add Blank"), side);
     QWidget *listPanel = ButtonPanel(
         bottom, "fraSelectListButton",
         QSize(twips.toPixelsX(PanelWidth), twips.toPixelsY(ListPanelHeight)),
-        {SquareButton(bottom, "cmdUp", QStringLiteral("Up"), QStringLiteral("Move Item Up"), side),
-         SquareButton(bottom, "cmdDown", QStringLiteral("Down"), QStringLiteral("Move Item Down"),
-                      side),
-         SquareButton(bottom, "cmdRemoveAll", QStringLiteral("RemoveAll"),
-                      QStringLiteral("Remove All"), side),
-         SquareButton(bottom, "cmdRemove", QStringLiteral("Remove"),
-                      QStringLiteral("Remove Selected Item"), side),
-         SquareButton(bottom, "cmdAddBlank", QStringLiteral("AddBlank"),
-                      QStringLiteral("Add Blank"), side)});
+        {m_upButton, m_downButton, m_removeAllButton, m_removeButton, m_addBlankButton});
     bottom->setParts(m_listPreview, m_list, listPanel);
     m_regionRight->setPanes(up, bottom);
 

@@ -130,6 +130,14 @@ private:
     PicturePreview *m_listPreview = nullptr;
     PrintListBox *m_list = nullptr;
     PrintList *m_printList = nullptr;
+    // The buttons beside the two lists.
+    QToolButton *m_addAllButton = nullptr;
+    QToolButton *m_addButton = nullptr;
+    QToolButton *m_upButton = nullptr;
+    QToolButton *m_downButton = nullptr;
+    QToolButton *m_removeAllButton = nullptr;
+    QToolButton *m_removeButton = nullptr;
+    QToolButton *m_addBlankButton = nullptr;
 };
 
 } // namespace kelvora

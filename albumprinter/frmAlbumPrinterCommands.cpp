@@ -20,6 +20,7 @@
 #include "PrinterSetupDialog.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
+#include "Units.h"
 #include "WindowRegistry.h"
 #include "frmAlbumPrinter.h"
 #include "lvFile.h"
@@ -39,8 +40,6 @@
 namespace kelvora {
 
 namespace {
-constexpr int Inches = 5;
-constexpr int Centimetres = 7;
 
 const QString HelpName = QStringLiteral("readme.htm");
 
@@ -60,16 +59,13 @@ QString ProgramFile(const QString &name)
 void frmAlbumPrinter::connectCommands()
 {
     AlbumPrinterMenus &m = *m_menus;
-    auto button = [this](const char *name) {
-        return findChild<QToolButton *>(QLatin1String(name));
-    };
-    connect(button("cmdAdd"), &QToolButton::clicked, this, &frmAlbumPrinter::Add);
-    connect(button("cmdAddAll"), &QToolButton::clicked, this, &frmAlbumPrinter::AddAll);
-    connect(button("cmdAddBlank"), &QToolButton::clicked, this, &frmAlbumPrinter::AddBlank);
-    connect(button("cmdRemove"), &QToolButton::clicked, this, &frmAlbumPrinter::Remove);
-    connect(button("cmdRemoveAll"), &QToolButton::clicked, this, &frmAlbumPrinter::RemoveAll);
-    connect(button("cmdUp"), &QToolButton::clicked, this, &frmAlbumPrinter::Up);
-    connect(button("cmdDown"), &QToolButton::clicked, this, &frmAlbumPrinter::Down);
+    connect(m_addButton, &QToolButton::clicked, this, &frmAlbumPrinter::Add);
+    connect(m_addAllButton, &QToolButton::clicked, this, &frmAlbumPrinter::AddAll);
+    connect(m_addBlankButton, &QToolButton::clicked, this, &frmAlbumPrinter::AddBlank);
+    connect(m_removeButton, &QToolButton::clicked, this, &frmAlbumPrinter::Remove);
+    connect(m_removeAllButton, &QToolButton::clicked, this, &frmAlbumPrinter::RemoveAll);
+    connect(m_upButton, &QToolButton::clicked, this, &frmAlbumPrinter::Up);
+    connect(m_downButton, &QToolButton::clicked, this, &frmAlbumPrinter::Down);
 
     connect(m.fileAdd, &QAction::triggered, this, &frmAlbumPrinter::Add);
     connect(m.fileAddAll, &QAction::triggered, this, &frmAlbumPrinter::AddAll);
@@ -86,12 +82,12 @@ void frmAlbumPrinter::connectCommands()
     connect(m_list, &QListWidget::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &frmAlbumPrinter::ItemSetting);
 
-    connect(m_files, &lvFile::Click, this, &frmAlbumPrinter::showSelectedFilePreview);
-    connect(m_files, &lvFile::DblClick, this,
+    connect(m_files, &lvFile::clicked, this, &frmAlbumPrinter::showSelectedFilePreview);
+    connect(m_files, &lvFile::doubleClicked, this,
             [this] { m_printList->appendFromFolder(folder(), m_files->FileName()); });
-    connect(m_files, &lvFile::PathChange, this, &frmAlbumPrinter::updateFilesOnDisk);
-    connect(m_files, &lvFile::PatternChange, this, &frmAlbumPrinter::updateFilesOnDisk);
-    connect(m_files, &lvFile::MouseDown, this,
+    connect(m_files, &lvFile::pathChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::patternChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::mouseDown, this,
             [this](Qt::MouseButton pressed, Qt::KeyboardModifiers, int, int) {
                 if (pressed == Qt::RightButton)
                     m_menus->filePopup->popup(QCursor::pos());
@@ -104,7 +100,7 @@ void frmAlbumPrinter::connectCommands()
         WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterTop"), position);
     });
     connect(m_drives, &DriveList::driveChosen, this, &frmAlbumPrinter::chooseDrive);
-    connect(m_folders, &FolderList::Change, this, &frmAlbumPrinter::changeFolder);
+    connect(m_folders, &FolderList::changed, this, &frmAlbumPrinter::changeFolder);
 
     // File menu and its toolbar buttons.
     connect(m.open, &QAction::triggered, this, &frmAlbumPrinter::Open);
@@ -130,8 +126,8 @@ void frmAlbumPrinter::connectCommands()
     for (QAction *toggle : {m.tbBitmap, m.tbGif, m.tbJpeg, m.tbIcon})
         connect(toggle, &QAction::triggered, this, &frmAlbumPrinter::applyFileTypeButtons);
 
-    connect(m.inch, &QAction::triggered, this, [this] { SetScale(Inches); });
-    connect(m.cm, &QAction::triggered, this, [this] { SetScale(Centimetres); });
+    connect(m.inch, &QAction::triggered, this, [this] { SetScale(Unit::Inch); });
+    connect(m.cm, &QAction::triggered, this, [this] { SetScale(Unit::Centimetre); });
     connect(m.setAllAsDefault, &QAction::triggered, this, [this] { m_doc->ApplyToAll(true); });
 
     // Favourite folders.
@@ -335,8 +331,8 @@ void frmAlbumPrinter::Preview()
 
 void frmAlbumPrinter::SetScale(int unitCode)
 {
-    m_menus->inch->setChecked(unitCode == Inches);
-    m_menus->cm->setChecked(unitCode != Inches);
+    m_menus->inch->setChecked(unitCode == Unit::Inch);
+    m_menus->cm->setChecked(unitCode != Unit::Inch);
     m_dc->setPrintScale(unitCode);
     LayoutStore::SaveSetting(*m_doc);
 }

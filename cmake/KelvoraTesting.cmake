@@ -5,6 +5,8 @@ function(kelvora_add_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  # Helpers and test doubles shared by every folder of tests.
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${T_NAME} PRIVATE
     KELVORA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     KELVORA_BIN_DIR="${CMAKE_BINARY_DIR}/bin")

@@ -51,25 +51,25 @@ lvFile::~lvFile() = default;
 void lvFile::connectInnerList()
 {
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &lvFile::sortByColumnClick);
-    connect(m_list, &FileListView::userChose, this, &lvFile::Click);
-    connect(m_list, &FileListView::doubleClickedWithSelection, this, &lvFile::DblClick);
-    connect(m_list, &FileListView::keyDown, this, &lvFile::KeyDown);
-    connect(m_list, &FileListView::keyPress, this, &lvFile::KeyPress);
-    connect(m_list, &FileListView::keyUp, this, &lvFile::KeyUp);
+    connect(m_list, &FileListView::userChose, this, &lvFile::clicked);
+    connect(m_list, &FileListView::doubleClickedWithSelection, this, &lvFile::doubleClicked);
+    connect(m_list, &FileListView::keyDown, this, &lvFile::keyDown);
+    connect(m_list, &FileListView::keyPress, this, &lvFile::keyPress);
+    connect(m_list, &FileListView::keyUp, this, &lvFile::keyUp);
     connect(m_list, &FileListView::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 const QPoint p = toControl(pos);
-                emit MouseDown(button, modifiers, p.x(), p.y());
+                emit mouseDown(button, modifiers, p.x(), p.y());
             });
     connect(m_list, &FileListView::mouseMove, this,
             [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 const QPoint p = toControl(pos);
-                emit MouseMove(buttons, modifiers, p.x(), p.y());
+                emit mouseMove(buttons, modifiers, p.x(), p.y());
             });
     connect(m_list, &FileListView::mouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos) {
                 const QPoint p = toControl(pos);
-                emit MouseUp(button, modifiers, p.x(), p.y());
+                emit mouseUp(button, modifiers, p.x(), p.y());
             });
 }
 
@@ -82,14 +82,14 @@ void lvFile::setPath(const QString &path)
 {
     m_path = WithTrailingSlash(path);
     Refresh();
-    emit PathChange();
+    emit pathChanged();
 }
 
 void lvFile::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
     Refresh();
-    emit PatternChange();
+    emit patternChanged();
 }
 
 void lvFile::setHiddenAttribute(bool list)
@@ -180,7 +180,7 @@ void lvFile::setListIndex(int index)
                                                             QItemSelectionModel::Rows);
         m_list->scrollTo(item);
     }
-    emit Click();
+    emit clicked();
 }
 
 QString lvFile::List(int index) const

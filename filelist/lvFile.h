@@ -25,12 +25,12 @@ public:
     ~lvFile() override;
 
     // The listed folder; always ends with "/". Setting it refreshes the list
-    // and raises PathChange.
+    // and raises pathChanged.
     QString Path() const { return m_path; }
     void setPath(const QString &path);
 
     // ";"-separated wildcards such as "*.jpg;*.jpeg". Setting it refreshes
-    // the list and raises PatternChange.
+    // the list and raises patternChanged.
     QString Pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
 
@@ -61,7 +61,7 @@ public:
 
     int ListCount() const;
     // The selected file's position, -1 when none. Setting a position selects
-    // that file, scrolls to it and raises Click; -1 clears the selection.
+    // that file, scrolls to it and raises clicked; -1 clears the selection.
     // Other positions outside the list throw std::out_of_range.
     int ListIndex() const;
     void setListIndex(int index);
@@ -88,18 +88,18 @@ public slots:
     void Refresh();
 
 signals:
-    void Click();
-    void DblClick();
-    void PathChange();
-    void PatternChange();
-    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void clicked();
+    void doubleClicked();
+    void pathChanged();
+    void patternChanged();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers);
     // The handler may change the character; 0 swallows it.
-    void KeyPress(int &character);
-    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void keyPress(int &character);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers);
     // Positions are in this control's coordinates.
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
-    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 private:
     void connectInnerList();

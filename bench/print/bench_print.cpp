@@ -109,7 +109,7 @@ int Print(const QString &folder, const QString &pdf, bool oneByOne)
                      qPrintable(layout.error));
         return 1;
     }
-    const PrintResult result = control.PrintPages(-1, -1, false, 1);
+    const PrintResult result = control.Print();
     if (!result.ok()) {
         std::fprintf(stderr, "printing failed: %s\n", qPrintable(result.error));
         return 1;

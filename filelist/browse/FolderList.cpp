@@ -46,7 +46,7 @@ bool FolderList::setPath(const QString &path)
         return false;
     m_path = folder;
     fill();
-    emit Change();
+    emit changed();
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
 
     // The current folder, ending with "/".
     QString path() const { return m_path; }
-    // Makes the folder current and raises Change; a folder that cannot be
+    // Makes the folder current and raises changed(); a folder that cannot be
     // read is refused (false) and nothing changes.
     bool setPath(const QString &path);
     // Reads the subfolders again.
@@ -26,7 +26,7 @@ public:
     QString highlightedPath() const;
 
 signals:
-    void Change();
+    void changed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -76,7 +76,7 @@ int PrintDocumentToPdf(const QString &docPath, const QString &pdfPath, QTextStre
     }
     const int pages = control.aDoc().PageCount();
     TerminalProgress progress(err, 1, pages);
-    const PrintResult result = control.PrintPages(1, pages, false, 1.0f, {}, &progress);
+    const PrintResult result = control.Print(PageRange{1, pages}, &progress);
     if (!result.ok()) {
         err << Tr("Printing %1 failed: %2").arg(doc, result.error) << Qt::endl;
         return 5;

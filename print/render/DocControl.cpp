@@ -54,8 +54,8 @@ GridInput DocControl::gridInput() const
     in.footerHeight = m_doc->Footer().Height();
     in.cellWidth = m_doc->DefaultPhoto().ItemWidth();
     in.cellHeight = m_doc->DefaultPhoto().ItemHeight();
-    in.hAlignment = setting.HAlignment();
-    in.vAlignment = setting.VAlignment();
+    in.hAlignment = PageHAlign(setting.HAlignment());
+    in.vAlignment = PageVAlign(setting.VAlignment());
     return in;
 }
 
@@ -235,9 +235,15 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
         line.setPageNumber(page);
         if (line.Style() == HeaderFooter::None)
             return;
-        dp.PrintOutText(target, line.GetText(), line.Font(), line.PrintScale(), line.X(), line.Y(),
-                        WholePrintableWidth, TextLinesHeight, zoom, line.Alignment(), TextTop, 1,
-                        margin, ColorFromValue(line.FontColor()), true);
+        TextBox box;
+        box.text = line.GetText();
+        box.font = line.Font();
+        box.unit = line.PrintScale();
+        box.x = line.X();
+        box.y = line.Y();
+        box.hAlign = TextHAlign(line.Alignment());
+        box.color = ColorFromValue(line.FontColor());
+        dp.PrintOutText(target, box, zoom, margin);
         if (preview && outline)
             dp.PrintOutBox(target, line.PrintScale(), line.X(), line.Y(),
                            PrintableWidth(line.PrintScale()), line.ContainHeight(), Green, zoom,
@@ -265,9 +271,16 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
         }
         const kelvora::ItemLabel &label = item->ItemLabel();
         if (label.Style() != ItemLabel::None) {
-            dp.PrintOutText(target, label.GetText(), label.Font(), unit, label.X(), label.Y(),
-                            label.LabelWidth(), TextLinesHeight, zoom, label.Alignment(), TextTop,
-                            1, margin, ColorFromValue(label.FontColor()), true);
+            TextBox box;
+            box.text = label.GetText();
+            box.font = label.Font();
+            box.unit = unit;
+            box.x = label.X();
+            box.y = label.Y();
+            box.width = label.LabelWidth();
+            box.hAlign = TextHAlign(label.Alignment());
+            box.color = ColorFromValue(label.FontColor());
+            dp.PrintOutText(target, box, zoom, margin);
             if (preview && outlines.label)
                 dp.PrintOutBox(target, label.PrintScale(), label.X(), label.Y(), label.LabelWidth(),
                                label.LabelContainHeight(), Green, zoom, margin);
@@ -284,7 +297,17 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
     return PageEnd::Done;
 }
 
-PrintResult DocControl::PrintPages(int firstPage, int lastPage, bool preview, float zoom,
+PrintResult DocControl::Print(PageRange pages, PrintMonitor *monitor)
+{
+    return PrintPages(pages, false, 1.0f, {}, monitor);
+}
+
+PrintResult DocControl::PreviewPage(int page, float zoom, const PreviewOutlines &outlines)
+{
+    return PrintPages(PageRange{page, std::nullopt}, true, zoom, outlines, nullptr);
+}
+
+PrintResult DocControl::PrintPages(PageRange range, bool preview, float zoom,
                                    const PreviewOutlines &outlines, PrintMonitor *monitor)
 {
     PrintResult result;
@@ -295,14 +318,8 @@ PrintResult DocControl::PrintPages(int firstPage, int lastPage, bool preview, fl
             result.error = NoCellFitsMessage();
         return result;
     }
-    if (firstPage == -1 && lastPage == -1) {
-        firstPage = 1;
-        lastPage = pages;
-    } else if (lastPage == -1) {
-        lastPage = firstPage;
-    } else if (firstPage == -1) {
-        firstPage = 1;
-    }
+    int firstPage = range.first.value_or(1);
+    int lastPage = range.last.value_or(range.first ? firstPage : pages);
     firstPage = qBound(1, firstPage, pages);
     lastPage = qBound(firstPage, lastPage, pages);
 

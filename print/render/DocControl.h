@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace kelvora {
 
@@ -22,6 +23,15 @@ struct PreviewOutlines
     bool header = false;        // green
     bool footer = false;        // green
     bool label = false;         // green
+};
+
+// Pages to print, counted from 1. Only a first page: that page alone; only a
+// last page: from the first page to it; neither: every page. Pages beyond
+// the document are brought inside it.
+struct PageRange
+{
+    std::optional<int> first;
+    std::optional<int> last;
 };
 
 // The document control: owns the print list (Doc) and the renderer (DP),
@@ -65,14 +75,13 @@ public:
     // preview runs first. Refused when the document is empty or no cell fits.
     PrintResult PrepareLayout();
 
-    // Draws pages first..last (-1: not given; a first page alone draws that
-    // page; neither draws all) on the printer or, with preview, on the
-    // preview target. The printer's job is opened, finished, or abandoned on
-    // cancel and on failure.
-    PrintResult PrintPages(int firstPage, int lastPage, bool preview, float zoom,
-                           const PreviewOutlines &outlines = {}, PrintMonitor *monitor = nullptr);
+    // Prints the pages on the current printer. The job is opened, finished,
+    // or abandoned on cancel and on failure.
+    PrintResult Print(PageRange pages = {}, PrintMonitor *monitor = nullptr);
+    // Draws one page on the preview target at the zoom, with the outlines.
+    PrintResult PreviewPage(int page, float zoom, const PreviewOutlines &outlines = {});
 
-    // The preview window's page picture, drawn on by PrintPages with preview.
+    // The preview window's page picture, drawn on by PreviewPage.
     void setPreviewTarget(DrawingTarget *target) { m_previewTarget = target; }
     DrawingTarget *previewTarget() const { return m_previewTarget; }
     // Whether pictures are decoded ahead on worker threads while a page is
@@ -97,6 +106,9 @@ private:
         Cancelled,
         Failed
     };
+    // Print and preview both come here: the one page-drawing routine.
+    PrintResult PrintPages(PageRange pages, bool preview, float zoom,
+                           const PreviewOutlines &outlines, PrintMonitor *monitor);
     PageEnd DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
                      const PreviewOutlines &outlines, PrintMonitor *monitor);
     void PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,

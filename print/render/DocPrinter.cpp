@@ -11,28 +11,28 @@ namespace {
 
 constexpr PaperInfo FallbackPaper{11520, 15840, 10800, 15120}; // 8 x 11 in, 7.5 x 10.5 printable
 
-int TextFlags(int hAlignment, int vAlignment, int lines)
+int TextFlags(HAlign hAlignment, VAlign vAlignment, int lines)
 {
     int flags = 0;
     switch (hAlignment) {
-    case TextRight:
+    case HAlign::Right:
         flags |= Qt::AlignRight;
         break;
-    case TextCentre:
+    case HAlign::Centre:
         flags |= Qt::AlignHCenter;
         break;
-    default:
+    case HAlign::Left:
         flags |= Qt::AlignLeft;
         break;
     }
     switch (vAlignment) {
-    case TextBottom:
+    case VAlign::Bottom:
         flags |= Qt::AlignBottom;
         break;
-    case TextMiddle:
+    case VAlign::Middle:
         flags |= Qt::AlignVCenter;
         break;
-    default:
+    case VAlign::Top:
         flags |= Qt::AlignTop;
         break;
     }
@@ -179,19 +179,23 @@ void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &reque
     target.resetClip();
 }
 
-void DocPrinter::PrintOutText(DrawingTarget &target, const QString &text, const FontDesc &font,
-                              int unit, float x, float y, float width, float height, float zoom,
-                              int hAlignment, int vAlignment, int lines, bool margin,
-                              const QColor &color, bool transparent)
+void DocPrinter::PrintOutText(DrawingTarget &target, const TextBox &box, float zoom, bool margin)
 {
+    const FontDesc &font = box.font;
+    const int unit = box.unit;
+    const int lines = box.lines;
+    float x = box.x;
+    float y = box.y;
+    float width = box.width;
+    float height = box.height;
     if (!margin) {
         x += PaperPrintableLeft(unit);
         y += PaperPrintableTop(unit);
     }
     SetOutputFont(target, font, 1.0);
     target.setScaleMode(unit);
-    target.setTextColor(color);
-    const int flags = TextFlags(hAlignment, vAlignment, lines);
+    target.setTextColor(box.color);
+    const int flags = TextFlags(box.hAlign, box.vAlign, lines);
     if (width == WholePrintableWidth)
         width = PrintableWidth(unit);
     if (height == TextLinesHeight)
@@ -203,8 +207,8 @@ void DocPrinter::PrintOutText(DrawingTarget &target, const QString &text, const 
     const int h = PictureLayout::RoundPixel(target.toPixelsY(double(height) * zoom));
 
     SetOutputFont(target, font, zoom);
-    target.setTransparentText(transparent);
-    target.drawText(QRect(left, top, w, h), flags, text);
+    target.setTransparentText(box.transparent);
+    target.drawText(QRect(left, top, w, h), flags, box.text);
 }
 
 void DocPrinter::PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width,

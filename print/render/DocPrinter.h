@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Alignment.h"
 #include "FontDesc.h"
 #include "PictureQueue.h"
 #include "PrinterSystem.h"
+#include "Units.h"
 
 #include <QColor>
 #include <QImage>
@@ -36,21 +38,25 @@ struct PictureEffects
     int shadowDirection = 3; // 0 up-left, 1 up-right, 2 down-left, 3 down-right
 };
 
-// Text placement codes.
-enum TextHAlign
+constexpr float WholePrintableWidth = -2; // width of a TextBox
+constexpr float TextLinesHeight = -1;     // height of a TextBox
+
+// A box of text to draw; lengths in unit, from the printable area's corner.
+struct TextBox
 {
-    TextLeft = 0,
-    TextRight = 1,
-    TextCentre = 2
+    QString text;
+    FontDesc font;
+    int unit = Unit::Inch;
+    float x = 0;
+    float y = 0;
+    float width = WholePrintableWidth;
+    float height = TextLinesHeight; // as high as lines of the font
+    HAlign hAlign = HAlign::Left;
+    VAlign vAlign = VAlign::Top;
+    int lines = 1;
+    QColor color = Qt::black;
+    bool transparent = true;
 };
-enum TextVAlign
-{
-    TextTop = 0,
-    TextBottom = 2,
-    TextMiddle = 3
-};
-constexpr float WholePrintableWidth = -2; // width code of PrintOutText
-constexpr float TextLinesHeight = -1;     // height code of PrintOutText
 
 // The renderer: knows the current printer's paper and draws the parts of a
 // page on any drawing target. Positions are relative to the printable area;
@@ -94,10 +100,7 @@ public:
     // Why the last PrintOutPicture that returned false failed.
     QString LastPictureError() const { return m_lastPictureError; }
 
-    void PrintOutText(DrawingTarget &target, const QString &text, const FontDesc &font, int unit,
-                      float x, float y, float width, float height, float zoom, int hAlignment,
-                      int vAlignment, int lines, bool margin, const QColor &color,
-                      bool transparent);
+    void PrintOutText(DrawingTarget &target, const TextBox &box, float zoom, bool margin);
     void PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width, float height,
                      const QColor &color, float zoom, bool margin);
     void ShowPrintableArea(DrawingTarget &target, int unit, const QColor &color, float zoom);

@@ -36,13 +36,14 @@ float OffsetX(const GridInput &in, int columns)
     const double room =
         double(in.printableWidth) - (c - 1) * double(in.spacingX) - c * double(in.cellWidth);
     switch (in.hAlignment) {
-    case 2:
+    case HAlign::Centre:
         return float(room / 2);
-    case 3:
+    case HAlign::Right:
         return float(room);
-    default:
-        return 0;
+    case HAlign::Left:
+        break;
     }
+    return 0;
 }
 
 float OffsetY(const GridInput &in, int rows)
@@ -52,13 +53,14 @@ float OffsetY(const GridInput &in, int rows)
                         double(in.footerHeight) - r * double(in.cellHeight) -
                         (r - 1) * double(in.spacingY);
     switch (in.vAlignment) {
-    case 2:
+    case VAlign::Middle:
         return float(room / 2);
-    case 3:
+    case VAlign::Bottom:
         return float(room);
-    default:
-        return 0;
+    case VAlign::Top:
+        break;
     }
+    return 0;
 }
 
 GridLayout Compute(const GridInput &in)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Alignment.h"
+
 #include <QPointF>
 
 namespace kelvora {
@@ -17,8 +19,8 @@ struct GridInput
     float footerHeight = 0;
     float cellWidth = 0;
     float cellHeight = 0;
-    int hAlignment = 1; // 1 left, 2 centre, 3 right (others: left)
-    int vAlignment = 1; // 1 top, 2 middle, 3 bottom (others: top)
+    HAlign hAlignment = HAlign::Left;
+    VAlign vAlignment = VAlign::Top;
 };
 
 struct GridLayout

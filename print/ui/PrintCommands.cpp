@@ -74,7 +74,7 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
     progress.show();
     progress.ProgressBar->setValue(0);
     QCoreApplication::processEvents();
-    const PrintResult result = control.PrintPages(first, last, false, 1.0f, {}, &progress);
+    const PrintResult result = control.Print(PageRange{first, last}, &progress);
     progress.close();
     if (result.status == PrintResult::Failed)
         Tell(messenger, owner, MessageIcon::Critical,
@@ -93,8 +93,8 @@ void Preview(DocControl &control, QWidget *owner, Messenger *messenger)
     }
     frmPrintPreview window(control, owner, messenger);
     const std::int32_t unit = control.aDoc().PrintScale();
-    window.PaperWidth = control.DP().PaperWidth(unit);
-    window.PaperHeight = control.DP().PaperHeight(unit);
+    window.paperWidth = control.DP().PaperWidth(unit);
+    window.paperHeight = control.DP().PaperHeight(unit);
     if (!window.Load())
         return;
     window.exec();

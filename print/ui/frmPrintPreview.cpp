@@ -63,58 +63,58 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
                          QStringLiteral("LabelArea"));
 
     // The strip along the top: page chooser and zoom.
-    Picture2 = new QWidget(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setFixedHeight(twipsToPixels(492));
-    Label1 = new QLabel(QStringLiteral("Page : "), Picture2);
-    lblPage = new QLabel(QStringLiteral("1"), Picture2);
+    pageBar = new QWidget(this);
+    pageBar->setObjectName(QStringLiteral("Picture2"));
+    pageBar->setFixedHeight(twipsToPixels(492));
+    pageCaption = new QLabel(QStringLiteral("Page : "), pageBar);
+    lblPage = new QLabel(QStringLiteral("1"), pageBar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
     lblPage->setFrameShape(QFrame::Panel);
     lblPage->setFrameShadow(QFrame::Sunken);
     lblPage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblPage->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
-    lblTotalPage = new QLabel(QStringLiteral("of 1"), Picture2);
+    lblTotalPage = new QLabel(QStringLiteral("of 1"), pageBar);
     lblTotalPage->setObjectName(QStringLiteral("lblTotalPage"));
-    hsrPage = new QScrollBar(Qt::Horizontal, Picture2);
+    hsrPage = new QScrollBar(Qt::Horizontal, pageBar);
     hsrPage->setObjectName(QStringLiteral("hsrPage"));
     hsrPage->setRange(1, 1);
     hsrPage->setPageStep(10);
     hsrPage->setValue(1);
     hsrPage->setMinimumWidth(twipsToPixels(1500));
-    Label2 = new QLabel(QStringLiteral("Zoom :"), Picture2);
-    cboZoom = new QComboBox(Picture2);
+    zoomCaption = new QLabel(QStringLiteral("Zoom :"), pageBar);
+    cboZoom = new QComboBox(pageBar);
     cboZoom->setObjectName(QStringLiteral("cboZoom"));
     cboZoom->setEditable(false);
     cboZoom->addItems(ZoomEntries);
     cboZoom->setCurrentIndex(-1);
-    Label3 = new QLabel(QStringLiteral("%"), Picture2);
-    auto *strip = new QHBoxLayout(Picture2);
+    percentCaption = new QLabel(QStringLiteral("%"), pageBar);
+    auto *strip = new QHBoxLayout(pageBar);
     strip->setContentsMargins(6, 2, 6, 2);
-    strip->addWidget(Label1);
+    strip->addWidget(pageCaption);
     strip->addWidget(lblPage);
     strip->addWidget(lblTotalPage);
     strip->addWidget(hsrPage);
     strip->addSpacing(12);
-    strip->addWidget(Label2);
+    strip->addWidget(zoomCaption);
     strip->addWidget(cboZoom);
-    strip->addWidget(Label3);
+    strip->addWidget(percentCaption);
     strip->addStretch(1);
 
     // Viewport with the page picture and its two scroll bars, placed by hand.
     m_client = new QWidget(this);
-    Picture1 = new QWidget(m_client);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAutoFillBackground(true);
-    Picture1->setBackgroundRole(QPalette::Dark);
-    picPreview = new QLabel(Picture1);
+    sheetArea = new QWidget(m_client);
+    sheetArea->setObjectName(QStringLiteral("Picture1"));
+    sheetArea->setAutoFillBackground(true);
+    sheetArea->setBackgroundRole(QPalette::Dark);
+    picPreview = new QLabel(sheetArea);
     picPreview->setObjectName(QStringLiteral("picPreview"));
     picPreview->setAutoFillBackground(true);
     picPreview->setStyleSheet(QStringLiteral("background: white"));
-    HScroll1 = new QScrollBar(Qt::Horizontal, m_client);
-    HScroll1->setObjectName(QStringLiteral("HScroll1"));
-    VScroll1 = new QScrollBar(Qt::Vertical, m_client);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    for (QScrollBar *bar : {HScroll1, VScroll1}) {
+    horizontalScroll = new QScrollBar(Qt::Horizontal, m_client);
+    horizontalScroll->setObjectName(QStringLiteral("HScroll1"));
+    verticalScroll = new QScrollBar(Qt::Vertical, m_client);
+    verticalScroll->setObjectName(QStringLiteral("VScroll1"));
+    for (QScrollBar *bar : {horizontalScroll, verticalScroll}) {
         bar->setRange(0, ScrollMaximum);
         bar->setSingleStep(1);
         bar->setPageStep(10);
@@ -125,7 +125,7 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setMenuBar(menuBar);
-    layout->addWidget(Picture2);
+    layout->addWidget(pageBar);
     layout->addWidget(m_client, 1);
 
     setMinimumSize(twipsToPixels(5000), twipsToPixels(4000));
@@ -138,9 +138,9 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
 
     connect(hsrPage, &QScrollBar::valueChanged, this, &frmPrintPreview::pageChosen);
     connect(cboZoom, &QComboBox::currentIndexChanged, this, &frmPrintPreview::zoomChosen);
-    connect(HScroll1, &QScrollBar::valueChanged, this,
+    connect(horizontalScroll, &QScrollBar::valueChanged, this,
             [this](int v) { picPreview->move(-qRound(v * m_hStep), picPreview->y()); });
-    connect(VScroll1, &QScrollBar::valueChanged, this,
+    connect(verticalScroll, &QScrollBar::valueChanged, this,
             [this](int v) { picPreview->move(picPreview->x(), -qRound(v * m_vStep)); });
 }
 
@@ -157,7 +157,7 @@ int frmPrintPreview::twipsToPixels(int twips) const
 
 bool frmPrintPreview::Load()
 {
-    // Zoom: the stored factor as a percentage must be one of the list's entries.
+    // zoom: the stored factor as a percentage must be one of the list's entries.
     const double stored = ReadRealSetting(SettingsSection, QStringLiteral("PreviewZoom"), 1.0);
     const QString percent = ValueText::fromReal(stored * 100).remove(QLatin1Char(' '));
     const int index = cboZoom->findText(percent);
@@ -179,7 +179,7 @@ bool frmPrintPreview::Load()
     }
 
     const int pages = host ? host->aDoc().PageCount() : 0;
-    if (index < 0 || !host || pages < 1 || PaperWidth <= 0 || PaperHeight <= 0) {
+    if (index < 0 || !host || pages < 1 || paperWidth <= 0 || paperHeight <= 0) {
         const QString text = QStringLiteral("Print Error!\nCan't Preview");
         if (m_messenger)
             m_messenger->show(MessageIcon::Critical, text);
@@ -210,8 +210,8 @@ void frmPrintPreview::zoomChosen(int index)
 {
     if (index < 0)
         return;
-    Zoom = cboZoom->itemText(index).toFloat() / 100.0f;
-    WriteRealSetting(SettingsSection, QStringLiteral("PreviewZoom"), Zoom);
+    zoom = cboZoom->itemText(index).toFloat() / 100.0f;
+    WriteRealSetting(SettingsSection, QStringLiteral("PreviewZoom"), zoom);
     if (!m_ready)
         return;
     sizePage();
@@ -237,7 +237,7 @@ void frmPrintPreview::sizePage()
 {
     if (!host)
         return;
-    m_page.setSheet(PaperWidth, PaperHeight, host->aDoc().PrintScale(), Zoom);
+    m_page.setSheet(paperWidth, paperHeight, host->aDoc().PrintScale(), zoom);
     picPreview->setPixmap(QPixmap::fromImage(m_page.image()));
     picPreview->resize(m_page.image().size());
     layoutClient();
@@ -247,26 +247,26 @@ void frmPrintPreview::layoutClient()
 {
     if (isMinimized())
         return;
-    const int barWidth = VScroll1->sizeHint().width();
-    const int barHeight = HScroll1->sizeHint().height();
+    const int barWidth = verticalScroll->sizeHint().width();
+    const int barHeight = horizontalScroll->sizeHint().height();
     const int width = qMax(0, m_client->width() - barWidth);
     const int height = qMax(0, m_client->height() - barHeight);
-    Picture1->setGeometry(0, 0, width, height);
-    VScroll1->setGeometry(width, 0, barWidth, height);
-    HScroll1->setGeometry(0, height, width, barHeight);
+    sheetArea->setGeometry(0, 0, width, height);
+    verticalScroll->setGeometry(width, 0, barWidth, height);
+    horizontalScroll->setGeometry(0, height, width, barHeight);
     picPreview->move(0, 0);
     const QSize page = picPreview->size();
     m_hStep = page.width() > width ? double(page.width() - width) / ScrollReach : 0;
     m_vStep = page.height() > height ? double(page.height() - height) / ScrollReach : 0;
-    HScroll1->setValue(0);
-    VScroll1->setValue(0);
+    horizontalScroll->setValue(0);
+    verticalScroll->setValue(0);
 }
 
 void frmPrintPreview::drawPage()
 {
     if (!host)
         return;
-    const PrintResult result = host->PrintPages(hsrPage->value(), -1, true, Zoom, outlines);
+    const PrintResult result = host->PreviewPage(hsrPage->value(), zoom, outlines);
     if (result.status == PrintResult::Failed) {
         const QString text = result.error + QStringLiteral("\nStop Printing!!");
         if (m_messenger)

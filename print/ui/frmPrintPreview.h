@@ -30,9 +30,9 @@ public:
 
     DocControl *host;
     // The sheet in the document's unit; set before Load.
-    float PaperWidth = 0;
-    float PaperHeight = 0;
-    float Zoom = 1;
+    float paperWidth = 0;
+    float paperHeight = 0;
+    float zoom = 1;
     PreviewOutlines outlines;
 
     // Reads the stored options, sizes the page and shows page 1. False, after
@@ -55,18 +55,18 @@ public:
     QAction *mnuHeader;
     QAction *mnuFooter;
     QAction *mnuLabel;
-    QWidget *Picture2;
-    QLabel *Label1;
+    QWidget *pageBar;
+    QLabel *pageCaption;
     QLabel *lblPage;
     QLabel *lblTotalPage;
     QScrollBar *hsrPage;
-    QLabel *Label2;
+    QLabel *zoomCaption;
     QComboBox *cboZoom;
-    QLabel *Label3;
-    QWidget *Picture1;
+    QLabel *percentCaption;
+    QWidget *sheetArea;
     QLabel *picPreview;
-    QScrollBar *HScroll1;
-    QScrollBar *VScroll1;
+    QScrollBar *horizontalScroll;
+    QScrollBar *verticalScroll;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -765,10 +765,11 @@ void TestAlbumPrinter::printDisablesWindow()
     // window is disabled.
     bool enabledDuring = true;
     bool messageEnabled = false;
-    WhenModal([w, &enabledDuring, &messageEnabled](QWidget *modal) {
+    // The progress window is modal too and may come up first: wait for the message.
+    WhenModalOf<QMessageBox>([w, &enabledDuring, &messageEnabled](QMessageBox *modal) {
         enabledDuring = w->isEnabled();
         messageEnabled = modal->isEnabled();
-        qobject_cast<QDialog *>(modal)->reject();
+        modal->reject();
     });
     w->menus().tbPrint->trigger();
     QVERIFY(!enabledDuring);

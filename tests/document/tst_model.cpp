@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 using namespace kelvora;
 using kelvora::test::FakeMeasurer;
@@ -98,7 +99,9 @@ void TestModel::minOf()
 {
     QCOMPARE(MinOf(2.0f, 1.0f), 1.0f);
     QCOMPARE(MinOf(1, 2), 1);
-    QCOMPARE(MinOf(-0.0, 0.0), -0.0);
+    // Equal values give a: only the sign of zero tells which one came back.
+    QVERIFY(std::signbit(MinOf(-0.0, 0.0)));
+    QVERIFY(!std::signbit(MinOf(0.0, -0.0)));
 }
 
 void TestModel::truncatedCount_data()

@@ -88,8 +88,8 @@ private slots:
     {
         QFETCH(bool, slash);
         lvFile list;
-        QSignalSpy pathChange(&list, &lvFile::PathChange);
-        QSignalSpy click(&list, &lvFile::Click);
+        QSignalSpy pathChange(&list, &lvFile::pathChanged);
+        QSignalSpy click(&list, &lvFile::clicked);
         list.setPath(m_dir.path() + (slash ? QStringLiteral("/") : QString()));
         QCOMPARE(pathChange.count(), 1);
         QCOMPARE(click.count(), 0);
@@ -101,7 +101,7 @@ private slots:
     {
         lvFile list;
         list.setPath(m_dir.path());
-        QSignalSpy pathChange(&list, &lvFile::PathChange);
+        QSignalSpy pathChange(&list, &lvFile::pathChanged);
         list.setPath(m_dir.filePath(QStringLiteral("no such folder")));
         QCOMPARE(pathChange.count(), 1);
         QCOMPARE(list.ListCount(), 0);
@@ -113,8 +113,8 @@ private slots:
     {
         lvFile list;
         list.setPath(m_dir.path());
-        QSignalSpy patternChange(&list, &lvFile::PatternChange);
-        QSignalSpy pathChange(&list, &lvFile::PathChange);
+        QSignalSpy patternChange(&list, &lvFile::patternChanged);
+        QSignalSpy pathChange(&list, &lvFile::pathChanged);
         list.setPattern(QStringLiteral("*.JPG;;*.png"));
         QCOMPARE(patternChange.count(), 1);
         QCOMPARE(pathChange.count(), 0);
@@ -143,7 +143,7 @@ private slots:
         list.setPath(m_dir.path());
         QCOMPARE(listed(list),
                  (QStringList{"Alpha.png", "beta.jpg", "delta.txt", "gamma.jpg", "README"}));
-        QSignalSpy click(&list, &lvFile::Click);
+        QSignalSpy click(&list, &lvFile::clicked);
 
         list.setListIndex(2);
         QCOMPARE(click.count(), 1);
@@ -161,7 +161,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.List(-1));
         QCOMPARE(click.count(), 2);
 
-        // A refresh drops the selection without a Click.
+        // A refresh drops the selection without a clicked signal.
         list.setListIndex(1);
         click.clear();
         list.Refresh();
@@ -232,9 +232,9 @@ private slots:
         const QPoint empty(20, viewport->height() - 5);
         QVERIFY(!view->indexAt(empty).isValid());
 
-        QSignalSpy click(&list, &lvFile::Click);
-        QSignalSpy dblClick(&list, &lvFile::DblClick);
-        QSignalSpy mouseDown(&list, &lvFile::MouseDown);
+        QSignalSpy click(&list, &lvFile::clicked);
+        QSignalSpy dblClick(&list, &lvFile::doubleClicked);
+        QSignalSpy mouseDown(&list, &lvFile::mouseDown);
 
         // Nothing selected: a double click on free space raises nothing.
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, empty);
@@ -270,8 +270,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setPath(m_dir.path());
         list.setListIndex(0);
-        QSignalSpy click(&list, &lvFile::Click);
-        QSignalSpy keyDown(&list, &lvFile::KeyDown);
+        QSignalSpy click(&list, &lvFile::clicked);
+        QSignalSpy keyDown(&list, &lvFile::keyDown);
         QTest::keyClick(list.innerList(), Qt::Key_Down);
         QCOMPARE(list.ListIndex(), 1);
         QCOMPARE(click.count(), 1);
@@ -287,7 +287,7 @@ private slots:
         list.setPath(m_dir.path());
         list.setListIndex(0);
         QList<int> seen;
-        connect(&list, &lvFile::KeyPress, &list, [&seen](int &character) {
+        connect(&list, &lvFile::keyPress, &list, [&seen](int &character) {
             seen.append(character);
             character = 0;
         });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileTypes.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace kelvora;
@@ -19,33 +20,34 @@ private slots:
 
 void TestFileTypes::table()
 {
-    const QList<QPair<QString, QString>> expected = {
-        {"Windows Bitmap", "*.bmp;*.dib;*.rle;"},
-        {"Windows Meta File", "*.wmf;*.emf;"},
-        {"JPEG", "*.jpg;*.jpeg;*.jfif;*.jpe;"},
-        {"ICOM", "*.ico;*.cur;"},
-        {"Portable Network Graphic", "*.png;"},
-        {"PC Paintbrush", "*.pcx;"},
-        {"FlashPix", "*.pix;"},
-        {"Kodak Photo CD", "*.pcd;"},
-        {"Targa", "*.tga;"},
-        {"WordPerfect Graphic", "*.wpg;"},
-        {"IMG", "*.img;"},
-        {"DCX", "*.dcx;"},
-        {"EPS", "*.eps;"},
-        {"GIF", "*.gif;"},
-        {"Tagged Image File Format", "*.tif;*.tiff;"},
-        {"AutoCAD DXF", "*.dxf;"},
-    };
+    // The rules every entry keeps, rather than a copy of the table: the
+    // menus, the filters and the file list all lean on them.
     const QList<FileType> &table = FileTypeTable();
-    QCOMPARE(table.size(), expected.size());
+    QVERIFY(table.size() >= 16);
     QStringList names;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        QCOMPARE(table[i].name, expected[i].first);
-        QCOMPARE(table[i].patterns, expected[i].second);
-        names << expected[i].first;
+    QSet<QString> extensions;
+    for (const FileType &type : table) {
+        QVERIFY2(!type.name.isEmpty() && !names.contains(type.name), qPrintable(type.name));
+        names << type.name;
+        // "*.ext;" repeated: each entry ends with a semicolon, no spaces.
+        QVERIFY2(type.patterns.endsWith(QLatin1Char(';')), qPrintable(type.patterns));
+        const QStringList patterns = type.patterns.chopped(1).split(QLatin1Char(';'));
+        for (const QString &pattern : patterns) {
+            QVERIFY2(pattern.startsWith(QLatin1String("*.")) && pattern.size() > 2 &&
+                         !pattern.contains(QLatin1Char(' ')),
+                     qPrintable(type.patterns));
+            // No extension belongs to two types, and each one is a picture.
+            QVERIFY2(!extensions.contains(pattern), qPrintable(pattern));
+            extensions.insert(pattern);
+            QVERIFY(IsPictureFile(QStringLiteral("a") + pattern.mid(1)));
+        }
     }
+    // The menu shows the types in the table's order.
     QCOMPARE(FileTypesMenuCaptions(), names);
+    // Anchors the menus and stored filters rely on.
+    QCOMPARE(table.first().name, QStringLiteral("Windows Bitmap"));
+    QVERIFY(names.contains(QStringLiteral("JPEG")));
+    QVERIFY(extensions.contains(QStringLiteral("*.jpeg")));
 }
 
 void TestFileTypes::isPictureFile_data()

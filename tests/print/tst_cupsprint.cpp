@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -110,23 +109,19 @@ void TestCupsPrint::printsThroughTheQueue()
                               .arg(QCoreApplication::applicationPid())
                               .arg(QDateTime::currentMSecsSinceEpoch());
     control.setJobTitle(title);
-    const PrintResult result = control.PrintPages(-1, -1, false, 1);
+    const PrintResult result = control.Print();
     QVERIFY2(result.ok(), qPrintable(result.error));
 
     QString output;
-    QElapsedTimer clock;
-    clock.start();
-    while (output.isEmpty() && clock.elapsed() < 90000) {
-        QTest::qWait(250);
-        output = FindOutput(m_folder, title);
-    }
-    QVERIFY2(!output.isEmpty(), qPrintable(QStringLiteral("no %1 in %2").arg(title, m_folder)));
+    QTRY_VERIFY2_WITH_TIMEOUT(!(output = FindOutput(m_folder, title)).isEmpty(),
+                              qPrintable(QStringLiteral("no %1 in %2").arg(title, m_folder)),
+                              90000);
     m_made << output;
     // cups-pdf writes the file while it grows: wait until pdftoppm can read it.
     QTemporaryDir dir;
     const QString base = dir.filePath(QStringLiteral("page"));
     QImage page;
-    while (page.isNull() && clock.elapsed() < 90000) {
+    auto rasterise = [&] {
         QProcess raster;
         raster.start(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")),
                      {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"),
@@ -134,9 +129,9 @@ void TestCupsPrint::printsThroughTheQueue()
         raster.waitForFinished(60000);
         if (raster.exitCode() == 0)
             page.load(base + QStringLiteral(".png"));
-        if (page.isNull())
-            QTest::qWait(250);
-    }
+        return !page.isNull();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rasterise(), 90000);
     QVERIFY(!page.isNull());
     // The red picture in the first cell, the blue one in the second.
     const DocPrinter &dp = control.DP();
@@ -162,7 +157,7 @@ void TestCupsPrint::cancelledJobNeverReachesTheQueue()
         QStringLiteral("kelvoracancel%1").arg(QDateTime::currentMSecsSinceEpoch());
     control.setJobTitle(title);
     Canceller cancel;
-    QCOMPARE(control.PrintPages(-1, -1, false, 1, {}, &cancel).status, PrintResult::Cancelled);
+    QCOMPARE(control.Print({}, &cancel).status, PrintResult::Cancelled);
     QVERIFY(!printers.printTarget()->isDocumentOpen());
     // Nothing was handed to CUPS, so nothing can turn up.
     QTest::qWait(3000);

@@ -175,7 +175,7 @@ void TestDocControl::noCellFitsIsRefused()
     QCOMPARE(layout.status, PrintResult::Refused);
     QVERIFY(!layout.error.isEmpty());
     QCOMPARE(s.doc().ItemPerPage(), 0);
-    const PrintResult print = s.control.PrintPages(-1, -1, false, 1);
+    const PrintResult print = s.control.Print();
     QCOMPARE(print.status, PrintResult::Refused);
     QCOMPARE(s.printers.target().begun(), 0);
 }

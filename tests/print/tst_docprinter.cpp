@@ -362,8 +362,11 @@ void TestDocPrinter::wholeWidthTextIsCentredOnThePrintableArea()
     ImageTarget target(QSize(800, 100), 100, 100);
     FontDesc font;
     font.Size = 20;
-    dp.PrintOutText(target, "Centred", font, 5, 0, 0, WholePrintableWidth, TextLinesHeight, 1,
-                    TextCentre, TextTop, 1, true, Qt::black, true);
+    TextBox box;
+    box.text = QStringLiteral("Centred");
+    box.font = font;
+    box.hAlign = HAlign::Centre;
+    dp.PrintOutText(target, box, 1, true);
     const QRect ink = InkBox(target.image());
     QVERIFY(!ink.isNull());
     QVERIFY2(qAbs(ink.center().x() - 375) <= 3, qPrintable(QString::number(ink.center().x())));
@@ -376,8 +379,13 @@ void TestDocPrinter::textIsCutAtItsRectangle()
     ImageTarget target(QSize(400, 100), 100, 100);
     FontDesc font;
     font.Size = 20;
-    dp.PrintOutText(target, "A line much longer than one inch", font, 5, 1, 0.2f, 1,
-                    TextLinesHeight, 1, TextLeft, TextTop, 1, true, Qt::black, true);
+    TextBox box;
+    box.text = QStringLiteral("A line much longer than one inch");
+    box.font = font;
+    box.x = 1;
+    box.y = 0.2f;
+    box.width = 1;
+    dp.PrintOutText(target, box, 1, true);
     const QRect ink = InkBox(target.image());
     QVERIFY(ink.left() >= 100);
     QVERIFY(ink.right() < 200);
@@ -393,8 +401,11 @@ void TestDocPrinter::zoomHalvesTheFont()
     font.Size = 40;
     auto inkHeight = [&](float zoom) {
         ImageTarget target(QSize(800, 300), 100, 100);
-        dp.PrintOutText(target, "HHHH", font, 5, 0, 0, 7, TextLinesHeight, zoom, TextLeft, TextTop,
-                        1, true, Qt::black, true);
+        TextBox box;
+        box.text = QStringLiteral("HHHH");
+        box.font = font;
+        box.width = 7;
+        dp.PrintOutText(target, box, zoom, true);
         return InkBox(target.image()).height();
     };
     const int full = inkHeight(1);

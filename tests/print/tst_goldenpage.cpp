@@ -201,7 +201,7 @@ void TestGoldenPage::previewPage()
     const DocPrinter &dp = control.DP();
     page.setSheet(dp.PaperWidth(5), dp.PaperHeight(5), 5, 1);
     control.setPreviewTarget(&page);
-    QVERIFY(control.PrintPages(1, -1, true, 1, {}).ok());
+    QVERIFY(control.PreviewPage(1, 1).ok());
     const QString shots = qEnvironmentVariable("KELVORA_SHOTS");
     if (!shots.isEmpty())
         page.image().save(shots + QStringLiteral("/golden-preview.png"));
@@ -219,7 +219,7 @@ void TestGoldenPage::pdfPage()
     DocControl control(printers);
     build(control);
     control.setJobTitle(QStringLiteral("golden"));
-    QVERIFY(control.PrintPages(-1, -1, false, 1).ok());
+    QVERIFY(control.Print().ok());
     QVERIFY(QFile::exists(pdf));
     // Only the finished file: no temporary left beside it.
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),

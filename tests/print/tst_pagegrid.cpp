@@ -105,8 +105,9 @@ void TestPageGrid::offsets()
     in.spacingX = in.spacingY = 0.25f;
     in.cellWidth = 2;
     in.cellHeight = 3;
-    in.hAlignment = hAlignment;
-    in.vAlignment = vAlignment;
+    // The page setting's stored codes, as the document control reads them.
+    in.hAlignment = PageHAlign(hAlignment);
+    in.vAlignment = PageVAlign(vAlignment);
     const GridLayout grid = PageGrid::Compute(in);
     QCOMPARE(grid.columns, 3);
     QCOMPARE(grid.rows, 3);
@@ -124,7 +125,7 @@ void TestPageGrid::bottomAlignedBlockEndsAboveFooter()
     in.footerHeight = 0.35f;
     in.cellWidth = 3;
     in.cellHeight = 2.3f;
-    in.vAlignment = 3;
+    in.vAlignment = VAlign::Bottom;
     const GridLayout grid = PageGrid::Compute(in);
     const QPointF last = PageGrid::CellOrigin(in, grid, grid.itemsPerPage(), 3, 2.3f);
     QVERIFY(qAbs(last.y() + 2.3 - (10.5 - 0.35)) < 1e-5);
@@ -158,7 +159,8 @@ void TestPageGrid::lastPageKeepsTheGrid()
     in.printableHeight = 5;
     in.spacingX = in.spacingY = 0.2f;
     in.cellWidth = in.cellHeight = 2;
-    in.hAlignment = in.vAlignment = 2;
+    in.hAlignment = HAlign::Centre;
+    in.vAlignment = VAlign::Middle;
     const GridLayout grid = PageGrid::Compute(in);
     QCOMPARE(grid.itemsPerPage(), 4);
     QCOMPARE(PageGrid::PageStart(2, 4), 5);

@@ -100,7 +100,7 @@ void TestPrintJob::fiveItemsAtFourPerPagePrintTwoSheets()
     QVERIFY(job.control.PrepareLayout().ok());
     Recorder recorder;
     job.control.setJobTitle(QStringLiteral("Album"));
-    const PrintResult result = job.control.PrintPages(-1, -1, false, 1, {}, &recorder);
+    const PrintResult result = job.control.Print({}, &recorder);
     QVERIFY(result.ok());
     QCOMPARE(result.pages, 2);
     QCOMPARE(job.printer().title(), QStringLiteral("Album"));
@@ -138,7 +138,12 @@ void TestPrintJob::pageRange()
     QVERIFY(job.control.PrepareLayout().ok());
     QCOMPARE(job.doc().PageCount(), 5);
     Recorder recorder;
-    QVERIFY(job.control.PrintPages(first, last, false, 1, {}, &recorder).ok());
+    PageRange range; // -1 in the table: not given
+    if (first != -1)
+        range.first = first;
+    if (last != -1)
+        range.last = last;
+    QVERIFY(job.control.Print(range, &recorder).ok());
     QCOMPARE(job.printer().finished().size(), pages.size());
     QList<int> printed = recorder.pages;
     printed.erase(std::unique(printed.begin(), printed.end()), printed.end());
@@ -152,7 +157,7 @@ void TestPrintJob::cancelAbandonsTheWholeDocument()
     QVERIFY(job.control.PrepareLayout().ok());
     Recorder recorder;
     recorder.cancelAtPage = 2;
-    const PrintResult result = job.control.PrintPages(-1, -1, false, 1, {}, &recorder);
+    const PrintResult result = job.control.Print({}, &recorder);
     QCOMPARE(result.status, PrintResult::Cancelled);
     QCOMPARE(recorder.pages, QList<int>({1, 1, 1, 1, 2}));
     QCOMPARE(job.printer().aborted(), 1);
@@ -166,7 +171,7 @@ void TestPrintJob::missingPictureStillPrintsItsLabel()
     job.doc().Item(2)->setFileNameWExt(QStringLiteral("deleted-since.png"));
     QVERIFY(job.control.PrepareLayout().ok());
     Recorder recorder;
-    QVERIFY(job.control.PrintPages(-1, -1, false, 1, {}, &recorder).ok());
+    QVERIFY(job.control.Print({}, &recorder).ok());
     QCOMPARE(recorder.pages.size(), 3);
     const QImage sheet = job.printer().finished().first();
     QVERIFY(!HasInk(sheet, job.pictureArea(2)));
@@ -190,7 +195,7 @@ void TestPrintJob::blankCellPrintsOnlyItsLabel()
     job.doc().DefaultPhoto().setShadow(true);
     job.doc().DefaultPhoto().setFrame(true);
     QVERIFY(job.control.PrepareLayout().ok());
-    QVERIFY(job.control.PrintPages(-1, -1, false, 1).ok());
+    QVERIFY(job.control.Print().ok());
     const QImage sheet = job.printer().finished().first();
     QVERIFY(!HasInk(sheet, job.pictureArea(3)));
     QVERIFY(HasColour(sheet, job.pictureArea(1), Qt::red));
@@ -202,7 +207,7 @@ void TestPrintJob::headerCarriesThePageNumber()
     job.doc().Header().setStyle(HeaderFooter::PageNo);
     job.doc().Header().setAlignment(0);
     QVERIFY(job.control.PrepareLayout().ok());
-    QVERIFY(job.control.PrintPages(-1, -1, false, 1).ok());
+    QVERIFY(job.control.Print().ok());
     const QList<QImage> &sheets = job.printer().finished();
     QCOMPARE(sheets.size(), 2);
     const int lineHeight = qRound(job.doc().Header().ContainHeight() * 50);
@@ -225,7 +230,7 @@ void TestPrintJob::previewOutlines()
     PreviewOutlines outlines;
     outlines.printableArea = true;
     outlines.pictureArea = true;
-    QVERIFY(job.control.PrintPages(1, -1, true, 1, outlines).ok());
+    QVERIFY(job.control.PreviewPage(1, 1, outlines).ok());
     const QImage &img = page.image();
     // The printable area's outline a quarter inch in (cells cover its top
     // left edges), and a red cell outline.
@@ -237,7 +242,7 @@ void TestPrintJob::previewOutlines()
     QVERIFY(HasColour(img, cell.adjusted(4, 4, -4, -4), Qt::red));
 
     // Without outlines: the same page, no blue.
-    QVERIFY(job.control.PrintPages(1, -1, true, 1, {}).ok());
+    QVERIFY(job.control.PreviewPage(1, 1).ok());
     QVERIFY(!HasColour(page.image(), QRect(0, 0, 425, 550), QColor(0, 0, 255)));
 }
 

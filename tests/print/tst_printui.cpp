@@ -86,8 +86,8 @@ struct Album
     void openPreview(frmPrintPreview &window)
     {
         QVERIFY(control.PrepareLayout().ok());
-        window.PaperWidth = control.DP().PaperWidth(5);
-        window.PaperHeight = control.DP().PaperHeight(5);
+        window.paperWidth = control.DP().PaperWidth(5);
+        window.paperHeight = control.DP().PaperHeight(5);
     }
 };
 } // namespace
@@ -127,7 +127,7 @@ void TestPrintUi::previewStartsAt100WithAllOutlines()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.cboZoom->currentText(), QStringLiteral("100"));
-    QCOMPARE(window.Zoom, 1.0f);
+    QCOMPARE(window.zoom, 1.0f);
     for (QAction *a : {window.mnuPrintableArea, window.mnuPictureArea, window.mnuHeader,
                        window.mnuFooter, window.mnuLabel})
         QVERIFY(a->isChecked());
@@ -143,7 +143,7 @@ void TestPrintUi::previewStartsAt100WithAllOutlines()
     QVERIFY(HasColour(page, QColor(0, 255, 0)));
     QVERIFY(HasColour(page, QColor(0, 160, 0)) || HasColour(page, QColor(0, 161, 0)));
     window.resize(900, 700);
-    QTest::qWait(20);
+    QTRY_COMPARE(window.size(), QSize(900, 700));
     Shoot(window, QStringLiteral("preview-100"));
     window.hsrPage->setValue(2);
     QCOMPARE(window.lblPage->text(), QStringLiteral("2"));
@@ -160,7 +160,7 @@ void TestPrintUi::zoomIsStoredAndHalvesThePage()
         QVERIFY(window.Load());
         full = window.picPreview->size();
         window.cboZoom->setCurrentIndex(window.cboZoom->findText(QStringLiteral("50")));
-        QCOMPARE(window.Zoom, 0.5f);
+        QCOMPARE(window.zoom, 0.5f);
         QCOMPARE(
             ReadRealSetting(frmPrintPreview::SettingsSection, QStringLiteral("PreviewZoom"), 0),
             0.5);
@@ -247,15 +247,15 @@ void TestPrintUi::pageThatFitsDoesNotScroll()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.horizontalStep(), 0.0);
     QCOMPARE(window.verticalStep(), 0.0);
-    window.HScroll1->setValue(150);
-    window.VScroll1->setValue(150);
+    window.horizontalScroll->setValue(150);
+    window.verticalScroll->setValue(150);
     QCOMPARE(window.picPreview->pos(), QPoint(0, 0));
 
     // At 100 % the page is larger: step 180 brings its far edge to the viewport's.
     window.cboZoom->setCurrentIndex(0);
     QVERIFY(window.verticalStep() > 0);
-    window.VScroll1->setValue(180);
-    QCOMPARE(window.picPreview->geometry().bottom(), window.Picture1->height() - 1);
+    window.verticalScroll->setValue(180);
+    QCOMPARE(window.picPreview->geometry().bottom(), window.sheetArea->height() - 1);
 }
 
 void TestPrintUi::escapeCloses()

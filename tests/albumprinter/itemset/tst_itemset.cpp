@@ -2,6 +2,7 @@
 #include "ColorSwatch.h"
 #include "Doc.h"
 #include "ItemSetRows.h"
+#include "ModalHelper.h"
 #include "PhotoItem.h"
 #include "Units.h"
 #include "frmItemSet.h"
@@ -90,21 +91,6 @@ void ClickRow(const QWidget &dialog, const char *array, int row)
 void Click(const QWidget &dialog, const char *name)
 {
     ClickButton(Child<QAbstractButton>(dialog, name));
-}
-
-// Runs handler on the next modal window once it is up (the caller then
-// opens it and blocks).
-void WhenModal(std::function<void(QWidget *)> handler)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [handler, poll] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            handler(modal);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
 }
 
 } // namespace
