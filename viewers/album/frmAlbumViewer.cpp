@@ -22,8 +22,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -81,7 +81,6 @@ frmAlbumViewer::frmAlbumViewer(WindowRegistry *registry, std::function<bool()> p
     m_redrawLater.setInterval(60);
     connect(&m_redrawLater, &QTimer::timeout, this, &frmAlbumViewer::redraw);
 
-    m_menus->allFileTypes->trigger();
     // A stored "2.5" gives 2 seconds: whole seconds, halves to the even one.
     const double seconds = ReadRealSetting(Section, QStringLiteral("AutoShowTimer"), 4);
     setAutoShowInterval(int(std::nearbyint(seconds)) * 1000);
@@ -90,6 +89,7 @@ frmAlbumViewer::frmAlbumViewer(WindowRegistry *registry, std::function<bool()> p
     m_warnOnError = ReadBoolSetting(Section, QStringLiteral("ErrorWarning"), false);
     m_menus->warningWhileError->setChecked(m_warnOnError);
     buildGrid();
+    m_menus->allFileTypes->trigger();
     restoreGeometry();
     qApp->installEventFilter(this);
     updateCommandStates();
@@ -369,7 +369,7 @@ void frmAlbumViewer::drawPage()
     const QString path = folder();
     const qreal scale = devicePixelRatioF();
     QList<PictureLoader::PageRequest> requests;
-    for (int i = 0; i < cellCount(); ++i) {
+    for (int i = 0; i < m_cells.size(); ++i) {
         CellInfo &info = m_cells[i];
         AlbumCell *cell = m_cellWidgets[i];
         const int selected = m_files->ListIndex();

@@ -55,6 +55,7 @@ public:
     int SelectedCell() const { return m_selectedCell; }
     bool WarnOnError() const { return m_warnOnError; }
     bool isAutoShowRunning() const { return m_autoShowRunning; }
+    bool isAutoShowTimerActive() const { return m_timerAutoShow.isActive(); }
     const CellInfo &cellInfo(int index) const { return m_cells.at(index); }
     AlbumCell *cell(int index) const { return m_cellWidgets.at(index); }
     QFrame *highlight(int index) const { return m_highlights.at(index); }
