@@ -392,7 +392,6 @@ void frmAlbumViewer::drawPage()
             m_pending[i] = false;
         }
     }
-    m_pictures->setText(QStringLiteral("Pictures: %1").arg(count));
     m_loader->requestPage(requests);
     for (AlbumCell *cell : std::as_const(m_cellWidgets))
         cell->setCursor(requests.isEmpty() ? Qt::ArrowCursor : Qt::BusyCursor);
