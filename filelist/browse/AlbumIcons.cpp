@@ -29,6 +29,14 @@ QIcon AlbumIcon(const QString &key)
         {QStringLiteral("Remove"), QStringLiteral("list-remove")},
         {QStringLiteral("Up"), QStringLiteral("go-up")},
         {QStringLiteral("Down"), QStringLiteral("go-down")},
+        {QStringLiteral("First"), QStringLiteral("go-first")},
+        {QStringLiteral("Prev"), QStringLiteral("go-previous")},
+        {QStringLiteral("Next"), QStringLiteral("go-next")},
+        {QStringLiteral("Last"), QStringLiteral("go-last")},
+        {QStringLiteral("Prev4"), QStringLiteral("media-seek-backward")},
+        {QStringLiteral("Next4"), QStringLiteral("media-seek-forward")},
+        {QStringLiteral("Information"), QStringLiteral("dialog-information")},
+        {QStringLiteral("AlbumPrinter"), QStringLiteral("document-print")},
     };
     const QIcon own(QStringLiteral(":/browse/icons/%1.svg").arg(key));
     const QString themeName = themeNames.value(key);

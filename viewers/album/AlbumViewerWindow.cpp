@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AlbumViewerWindow.h"
 
+#include "PrinterSystem.h"
 #include "WindowRegistry.h"
+#include "frmAlbumViewer.h"
 
 namespace kelvora {
 
 void RegisterAlbumViewerWindow(WindowRegistry &registry)
 {
-    // The window is not built yet; until it is, the registry has no such kind
-    // and every command that would open it says so.
-    Q_UNUSED(registry);
+    WindowRegistry *owner = &registry;
+    registry.registerWindow(
+        WindowName::AlbumViewer,
+        [owner]() -> QWidget * {
+            return new frmAlbumViewer(owner,
+                                      [] { return CurrentPrinterSystem().isPrinterInstalled(); });
+        },
+        true);
 }
 
 } // namespace kelvora

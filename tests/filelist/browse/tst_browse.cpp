@@ -6,6 +6,9 @@
 #include "PictureLoader.h"
 #include "SettingsStore.h"
 
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -66,6 +69,7 @@ private slots:
     void loaderNewestRequestWins();
     void loaderSlotsAreIndependent();
     void loaderCancelledResultNeverArrives();
+    void loaderPageRunsInOrderAndDropsStale();
 };
 
 void TestBrowse::fittedRect_data()
@@ -221,6 +225,48 @@ void TestBrowse::loaderCancelledResultNeverArrives()
     Settle();
     QCOMPARE(got.size(), 1);
     QCOMPARE(got.first().slot, 2);
+}
+
+void TestBrowse::loaderPageRunsInOrderAndDropsStale()
+{
+    QMutex mutex;
+    QStringList started;
+    QSemaphore gate;
+    // Whatever fails below, the held decode must end or the pool never stops.
+    const auto open = qScopeGuard([&gate] { gate.release(); });
+    PictureLoader loader;
+    loader.setMaxRunning(1);
+    loader.setDecode([&](const QString &path, QSize size) {
+        {
+            QMutexLocker lock(&mutex);
+            started.append(path);
+        }
+        if (path == u"a0")
+            gate.acquire();
+        DecodedPicture picture;
+        picture.image = QImage(size, QImage::Format_RGB32);
+        return picture;
+    });
+    QList<Delivery> got;
+    Record(loader, got);
+    const QSize box(8, 8);
+    loader.requestPage({{QStringLiteral("a0"), box, 0},
+                        {QStringLiteral("a1"), box, 1},
+                        {QStringLiteral("a2"), box, 2}});
+    QCOMPARE(loader.queuedCount(), 2);
+    // The next page replaces the waiting requests instead of queueing behind them.
+    loader.requestPage({{QStringLiteral("b0"), box, 0}, {QStringLiteral("b1"), box, 1}});
+    QCOMPARE(loader.queuedCount(), 2);
+    QVERIFY(!loader.isPending(2));
+    gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 2, 20000);
+    Settle();
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.at(0).path, QStringLiteral("b0"));
+    QCOMPARE(got.at(1).path, QStringLiteral("b1"));
+    QMutexLocker lock(&mutex);
+    QCOMPARE(started,
+             QStringList({QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("b1")}));
 }
 
 QTEST_MAIN(TestBrowse)

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+namespace kelvora {
+
+// One picture cell of the album grid ("picViewer"): draws its picture fitted
+// and centred, and reports presses and the start of a drag to the window.
+class AlbumCell : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AlbumCell(int index, QWidget *parent = nullptr);
+
+    int index() const { return m_index; }
+    void setPicture(const QImage &picture, double ratio);
+    void clear();
+    const QImage &picture() const { return m_picture; }
+
+signals:
+    void pressed(int index, Qt::MouseButton button);
+    void dragStarted(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    int m_index;
+    QImage m_picture;
+    double m_ratio = 1;
+    QPoint m_pressAt;
+};
+
+} // namespace kelvora

@@ -1,0 +1,178 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CellPicture.h"
+
+#include "ColorCount.h"
+#include "PictureDecoder.h"
+#include "PictureLimits.h"
+#include "ResolutionProbe.h"
+#include "ThumbnailCache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <libexif/exif-data.h>
+#include <libexif/exif-loader.h>
+#include <memory>
+
+namespace kelvora {
+
+namespace {
+
+bool IsJpegName(const QString &path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
+}
+
+// The reader's orientation applied to another picture of the same file, in
+// the order Qt applies it to the main picture: mirror, then turn.
+QImage Upright(QImage image, QImageIOHandler::Transformations t)
+{
+    if (t == QImageIOHandler::TransformationNone)
+        return image;
+    image = image.mirrored(t & QImageIOHandler::TransformationMirror,
+                           t & QImageIOHandler::TransformationFlip);
+    if (t & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    return image;
+}
+
+// The JPEG bytes of IFD1's thumbnail. The loader stops reading the file once
+// it has the EXIF block, so a large photo costs only its first kilobytes.
+QByteArray ExifThumbnailBytes(const QString &path)
+{
+    std::unique_ptr<ExifLoader, void (*)(ExifLoader *)> loader(exif_loader_new(),
+                                                               exif_loader_unref);
+    if (!loader)
+        return {};
+    exif_loader_write_file(loader.get(), QFile::encodeName(path).constData());
+    std::unique_ptr<ExifData, void (*)(ExifData *)> data(exif_loader_get_data(loader.get()),
+                                                         exif_data_unref);
+    if (!data || !data->data || data->size == 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(data->data), int(data->size));
+}
+
+} // namespace
+
+DecodedPicture ProbePicture(const QString &path)
+{
+    DecodedPicture info;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (reader.canRead()) {
+        QSize size = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            size.transpose();
+        info.sourceSize = size;
+        if (reader.imageFormat() != QImage::Format_Invalid)
+            info.colors = ColorCountForFormat(reader.imageFormat());
+    }
+    const Resolution resolution = ProbeResolution(path);
+    info.dpiX = resolution.dpiX;
+    info.dpiY = resolution.dpiY;
+    return info;
+}
+
+QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize)
+{
+    if (!IsJpegName(path) || cell.isEmpty())
+        return {};
+    const QByteArray bytes = ExifThumbnailBytes(path);
+    if (bytes.isEmpty())
+        return {};
+    QImageReader reader(path, "jpeg");
+    reader.setAutoTransform(true);
+    QSize source = reader.size();
+    if (!source.isValid())
+        return {};
+    const QImageIOHandler::Transformations turn = reader.transformation();
+    if (turn & QImageIOHandler::TransformationRotate90)
+        source.transpose();
+    QImage thumb = QImage::fromData(bytes, "jpeg");
+    if (thumb.isNull())
+        return {};
+    thumb = Upright(std::move(thumb), turn);
+    // Letterboxed thumbnails (black bars around a 3:2 photo) would show the
+    // bars; they are left for a real decode.
+    const double sourceRatio = double(source.width()) / source.height();
+    const double thumbRatio = double(thumb.width()) / thumb.height();
+    if (std::abs(thumbRatio / sourceRatio - 1.0) > 0.02)
+        return {};
+    const QSize needed = FitInside(source, cell);
+    if (thumb.width() < needed.width() || thumb.height() < needed.height())
+        return {};
+    if (sourceSize)
+        *sourceSize = source;
+    return thumb;
+}
+
+DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
+{
+    const QFileInfo info(path);
+    const int longest = std::max(cell.width(), cell.height());
+    const ThumbnailCache::Bucket bucket = ThumbnailCache::BucketFor(longest);
+    const int side = ThumbnailCache::Side(bucket);
+    const bool cacheable =
+        cache && longest <= side && info.isFile() && info.isReadable() && !cache->contains(path);
+
+    if (cacheable) {
+        QString error;
+        if (cache->hasFailure(path, &error)) {
+            DecodedPicture failed;
+            failed.error = error.isEmpty() ? DamagedDataError() : error;
+            return failed;
+        }
+        ThumbnailCache::Entry entry = cache->lookup(path, bucket);
+        if (entry.ok()) {
+            DecodedPicture picture;
+            if (entry.colors < 0 || !entry.sourceSize.isValid()) {
+                // Another program's thumbnail: the headers tell the rest.
+                picture = ProbePicture(path);
+                if (entry.sourceSize.isValid())
+                    picture.sourceSize = entry.sourceSize;
+            } else {
+                picture.sourceSize = entry.sourceSize;
+                picture.colors = entry.colors;
+                picture.dpiX = entry.dpiX;
+                picture.dpiY = entry.dpiY;
+            }
+            if (!picture.sourceSize.isValid())
+                picture.sourceSize = entry.image.size();
+            picture.image = std::move(entry.image);
+            return picture;
+        }
+    }
+
+    QSize source;
+    QImage thumb = ExifThumbnail(path, cell, &source);
+    if (!thumb.isNull()) {
+        DecodedPicture picture = ProbePicture(path);
+        picture.sourceSize = source;
+        picture.image = std::move(thumb);
+        return picture;
+    }
+
+    const QSize box = longest <= side ? QSize(side, side) : cell;
+    DecodedPicture picture = LoadPictureScaled(path, box);
+    if (!cacheable)
+        return picture;
+    if (!picture.ok()) {
+        cache->recordFailure(path, picture.error);
+        return picture;
+    }
+    // Small pictures are as quick to read as their thumbnail would be.
+    const QSize full = picture.sourceSize;
+    if (full.width() > side || full.height() > side) {
+        ThumbnailCache::Entry entry;
+        entry.image = picture.image;
+        entry.sourceSize = full;
+        entry.colors = picture.colors;
+        entry.dpiX = picture.dpiX;
+        entry.dpiY = picture.dpiY;
+        cache->store(path, bucket, entry);
+    }
+    return picture;
+}
+
+} // namespace kelvora

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PictureBackend.h"
+
+#include <QSize>
+#include <QString>
+
+namespace kelvora {
+
+class ThumbnailCache;
+
+// The picture of one album cell, as cheaply as it can be had: a valid
+// thumbnail from the shared cache, else the JPEG's own EXIF thumbnail when it
+// is large enough, else the file decoded at a reduced size (and then kept in
+// the cache). A file that failed before, unchanged since, is not decoded
+// again. Runs on worker threads. The result's sourceSize, colors and dpi
+// describe the file itself, as the information box shows them.
+DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache);
+
+// The embedded EXIF thumbnail of a JPEG, upright, when it has the picture's
+// proportions and covers what a cell of the given size shows of it; null
+// otherwise. sourceSize receives the picture's own upright size.
+QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize = nullptr);
+
+// What a file's headers say (size, colours, resolution) without decoding it.
+DecodedPicture ProbePicture(const QString &path);
+
+} // namespace kelvora

@@ -1,0 +1,632 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frmAlbumViewer.h"
+
+#include "AlbumCell.h"
+#include "AlbumViewerMenus.h"
+#include "CellPicture.h"
+#include "DriveList.h"
+#include "FavoriteFolders.h"
+#include "FileTypes.h"
+#include "FolderList.h"
+#include "Messages.h"
+#include "PictureDecoder.h"
+#include "PictureLoader.h"
+#include "SettingsStore.h"
+#include "ThumbnailCache.h"
+#include "ValueText.h"
+#include "WindowRegistry.h"
+#include "lvFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <cmath>
+
+namespace kelvora {
+
+namespace {
+
+const QString Section = QStringLiteral("AlbumViewer");
+
+// Twips, as the window was designed.
+constexpr int DriveWidth = 2535;
+constexpr int DriveTop = 840;
+constexpr int DirTop = 1200;
+constexpr int DirHeight = 1890;
+constexpr int FileTop = 3120;
+constexpr int FileWidth = 2532;
+constexpr int MaxInterval = 65535;
+
+int ToPixels(int twips, double dpi)
+{
+    return int(std::lround(twips * dpi / 1440.0));
+}
+
+int ToTwips(int pixels, double dpi)
+{
+    return int(std::lround(pixels * 1440.0 / dpi));
+}
+
+} // namespace
+
+frmAlbumViewer::frmAlbumViewer(WindowRegistry *registry, std::function<bool()> printerInstalled,
+                               QWidget *parent)
+    : QMainWindow(parent), m_registry(registry), m_printerInstalled(std::move(printerInstalled)),
+      m_cache(std::make_unique<ThumbnailCache>()), m_loader(new PictureLoader(this))
+{
+    setObjectName(QStringLiteral("frmAlbumViewer"));
+    setWindowTitle(QStringLiteral("Album Viewer"));
+    const ThumbnailCache *cache = m_cache.get();
+    m_loader->setDecode(
+        [cache](const QString &path, QSize size) { return LoadCellPicture(path, size, cache); });
+    connect(m_loader, &PictureLoader::loaded, this, &frmAlbumViewer::pictureArrived);
+
+    m_menus = std::make_unique<AlbumViewerMenus>(this);
+    buildControls();
+    connectCommands();
+
+    m_timerAutoShow.setObjectName(QStringLiteral("timerAutoShow"));
+    connect(&m_timerAutoShow, &QTimer::timeout, this, &frmAlbumViewer::autoShowTick);
+    // Resizing by hand sends a burst of sizes; the page follows the last one.
+    m_redrawLater.setSingleShot(true);
+    m_redrawLater.setInterval(60);
+    connect(&m_redrawLater, &QTimer::timeout, this, &frmAlbumViewer::redraw);
+
+    // A stored "2.5" gives 2 seconds: whole seconds, halves to the even one.
+    const double seconds = ReadRealSetting(Section, QStringLiteral("AutoShowTimer"), 4);
+    setAutoShowInterval(int(std::nearbyint(seconds)) * 1000);
+    AutoShowLoop = ReadBoolSetting(Section, QStringLiteral("AutoShowLoop"), false);
+    readGridSize(2);
+    m_warnOnError = ReadBoolSetting(Section, QStringLiteral("ErrorWarning"), false);
+    m_menus->warningWhileError->setChecked(m_warnOnError);
+    buildGrid();
+    m_menus->allFileTypes->trigger();
+    restoreGeometry();
+    qApp->installEventFilter(this);
+    updateCommandStates();
+}
+
+frmAlbumViewer::~frmAlbumViewer()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmAlbumViewer::buildControls()
+{
+    const double dpiX = logicalDpiX();
+    m_central = new QWidget(this);
+    setCentralWidget(m_central);
+
+    m_status = new QStatusBar(m_central);
+    m_status->setObjectName(QStringLiteral("stsbarHeader"));
+    m_status->setSizeGripEnabled(false);
+    m_directory = new QLabel(QStringLiteral("Folder:"), m_status);
+    m_directory->setObjectName(QStringLiteral("Directory"));
+    m_pictures = new QLabel(QStringLiteral("Pictures:"), m_status);
+    m_pictures->setObjectName(QStringLiteral("Pictures"));
+    m_status->addWidget(m_directory);
+    m_status->addWidget(m_pictures, 1);
+
+    m_drives = new DriveList(m_central);
+    m_drives->setObjectName(QStringLiteral("Drive1"));
+    m_folders = new FolderList(m_central);
+    m_files = new lvFile(m_central);
+    m_files->setObjectName(QStringLiteral("File1"));
+    m_files->setPath(m_folders->path());
+    m_drives->setDriveFor(m_folders->path());
+    m_drives->setFixedWidth(ToPixels(DriveWidth, dpiX));
+    m_folders->setFixedWidth(ToPixels(DriveWidth, dpiX));
+    m_files->setFixedWidth(ToPixels(FileWidth, dpiX));
+}
+
+void frmAlbumViewer::connectCommands()
+{
+    AlbumViewerMenus &m = *m_menus;
+    connect(m.tbFirst, &QAction::triggered, this, [this] { Page(PageCommand::First); });
+    connect(m.tbPrevN, &QAction::triggered, this, [this] { Page(PageCommand::PrevN); });
+    connect(m.tbPrev, &QAction::triggered, this, [this] { Page(PageCommand::Prev); });
+    connect(m.tbNext, &QAction::triggered, this, [this] { Page(PageCommand::Next); });
+    connect(m.tbNextN, &QAction::triggered, this, [this] { Page(PageCommand::NextN); });
+    connect(m.tbLast, &QAction::triggered, this, [this] { Page(PageCommand::Last); });
+
+    connect(m.refresh, &QAction::triggered, this, &frmAlbumViewer::Refresh);
+    connect(m.close, &QAction::triggered, this, &QWidget::close);
+    connect(m.exit, &QAction::triggered, this, &frmAlbumViewer::Exit);
+    connect(m.allFileTypes, &QAction::triggered, this, [this] {
+        for (QAction *type : std::as_const(m_menus->fileTypes))
+            type->setChecked(true);
+        applyFileTypesMenu();
+    });
+    for (QAction *type : std::as_const(m.fileTypes))
+        connect(type, &QAction::triggered, this, &frmAlbumViewer::applyFileTypesMenu);
+
+    connect(m.copy, &QAction::triggered, this, &frmAlbumViewer::Copy);
+    connect(m.viewAreaSetting, &QAction::triggered, this, &frmAlbumViewer::ViewAreaSetting);
+    connect(m.warningWhileError, &QAction::triggered, this, [this](bool checked) {
+        m_warnOnError = checked;
+        WriteBoolSetting(Section, QStringLiteral("ErrorWarning"), checked);
+    });
+    connect(m.autoShow, &QAction::triggered, this, &frmAlbumViewer::AutoShow);
+    connect(m.autoShowSetting, &QAction::triggered, this, &frmAlbumViewer::AutoShowSetting);
+    connect(m.albumToolbar, &QAction::triggered, this, [this] {
+        if (m_registry)
+            m_registry->show(WindowName::Toolbar);
+    });
+    connect(m.albumPrinter, &QAction::triggered, this, &frmAlbumViewer::openAlbumPrinter);
+    connect(m.tbAlbumPrinter, &QAction::triggered, this, &frmAlbumViewer::openAlbumPrinter);
+    connect(m.content, &QAction::triggered, this, &frmAlbumViewer::openHelp);
+    connect(m.tbHelp, &QAction::triggered, this, &frmAlbumViewer::openHelp);
+
+    // Favourites. The remove button adds nothing: only its list removes.
+    connect(m.tbAddFavoriteFolders, &QAction::triggered, this,
+            [this] { FavoriteFolders::Add(m_folders->path()); });
+    connect(m.addFavoriteMenu, &QMenu::aboutToShow, this,
+            [this] { fillFavorites(m_menus->addFavoriteMenu); });
+    connect(m.removeFavoriteMenu, &QMenu::aboutToShow, this,
+            [this] { fillFavorites(m_menus->removeFavoriteMenu); });
+    connect(m.addFavoriteMenu, &QMenu::triggered, this,
+            [this](QAction *entry) { openFavorite(entry->text()); });
+    connect(m.removeFavoriteMenu, &QMenu::triggered, this,
+            [](QAction *entry) { FavoriteFolders::Remove(entry->text()); });
+
+    connect(m.tbAddToList, &QAction::triggered, this, &frmAlbumViewer::AddToAlbumPrintList);
+    connect(m.popAddToList, &QAction::triggered, this, &frmAlbumViewer::AddToAlbumPrintList);
+    connect(m.tbInformation, &QAction::triggered, this, &frmAlbumViewer::Information);
+    connect(m.popInformation, &QAction::triggered, this, &frmAlbumViewer::Information);
+    connect(m.tbImageViewer, &QAction::triggered, this, &frmAlbumViewer::ViewFile);
+    connect(m.popViewFile, &QAction::triggered, this, &frmAlbumViewer::ViewFile);
+    connect(m.popCopy, &QAction::triggered, this, &frmAlbumViewer::Copy);
+    connect(m.popDelete, &QAction::triggered, this, &frmAlbumViewer::Delete);
+
+    connect(m_drives, &DriveList::driveChosen, this, &frmAlbumViewer::chooseDrive);
+    connect(m_folders, &FolderList::Change, this, &frmAlbumViewer::changeFolder);
+    connect(m_files, &lvFile::Click, this, &frmAlbumViewer::drawPage);
+    connect(m_files, &lvFile::PathChange, this,
+            [this] { m_pictures->setText(QStringLiteral("Pictures:")); });
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, &frmAlbumViewer::updateCommandStates);
+}
+
+void frmAlbumViewer::updateCommandStates()
+{
+    auto registered = [this](const QString &name) {
+        return m_registry && m_registry->isRegistered(name);
+    };
+    const bool viewer = registered(WindowName::ImageViewer);
+    m_menus->tbImageViewer->setEnabled(viewer);
+    m_menus->popViewFile->setEnabled(viewer);
+    const bool printer = registered(WindowName::AlbumPrinter);
+    for (QAction *a : {m_menus->albumPrinter, m_menus->tbAlbumPrinter, m_menus->tbAddToList,
+                       m_menus->popAddToList})
+        a->setEnabled(printer);
+    m_menus->albumToolbar->setEnabled(registered(WindowName::Toolbar));
+    // The about box is not part of the program yet.
+    m_menus->about->setEnabled(false);
+}
+
+// Geometry ------------------------------------------------------------------
+
+void frmAlbumViewer::restoreGeometry()
+{
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    int left = int(ReadIntSetting(Section, QStringLiteral("Left"), 0));
+    int top = int(ReadIntSetting(Section, QStringLiteral("Top"), 0));
+    const int width = int(ReadIntSetting(Section, QStringLiteral("Width"), 3 * DriveWidth));
+    const int height = int(ReadIntSetting(Section, QStringLiteral("Height"), 3 * DirHeight));
+    if (left > ToTwips(area.width(), dpiX) || left < 0)
+        left = 0;
+    if (top > ToTwips(area.height(), dpiY) || top < 0)
+        top = 0;
+    move(area.topLeft() + QPoint(ToPixels(left, dpiX), ToPixels(top, dpiY)));
+    resize(ToPixels(width, dpiX), ToPixels(height, dpiY));
+}
+
+void frmAlbumViewer::storeGeometry(bool sizeToo)
+{
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    const QScreen *screen = this->screen();
+    const QPoint place = pos() - (screen ? screen->geometry().topLeft() : QPoint());
+    WriteIntSetting(Section, QStringLiteral("Left"), ToTwips(place.x(), dpiX));
+    WriteIntSetting(Section, QStringLiteral("Top"), ToTwips(place.y(), dpiY));
+    if (!sizeToo)
+        return;
+    WriteIntSetting(Section, QStringLiteral("Width"), ToTwips(width(), dpiX));
+    WriteIntSetting(Section, QStringLiteral("Height"), ToTwips(height(), dpiY));
+}
+
+void frmAlbumViewer::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const double dpiX = logicalDpiX();
+    const double dpiY = logicalDpiY();
+    if (!isMaximized() && !isFullScreen()) {
+        // Too small: snap, and let the next resize store the result.
+        if (ToPixels(3 * DriveWidth, dpiX) > width()) {
+            resize(ToPixels(3 * DriveWidth, dpiX), height());
+            return;
+        }
+        if (ToPixels(3 * DirHeight, dpiY) > height()) {
+            resize(width(), ToPixels(3 * DirHeight, dpiY));
+            return;
+        }
+    }
+    storeGeometry(true);
+    layOut();
+    m_redrawLater.start();
+}
+
+void frmAlbumViewer::layOut()
+{
+    const double dpiY = logicalDpiY();
+    const int innerWidth = m_central->width();
+    const int innerHeight = m_central->height();
+    m_status->setGeometry(0, 0, innerWidth, m_status->sizeHint().height());
+    m_directory->setFixedWidth(m_drives->width());
+
+    // The designed tops count from the top of the toolbar; here the lists
+    // start under the header bar.
+    const int driveTop = m_status->height();
+    const int dirTop = driveTop + ToPixels(DirTop - DriveTop, dpiY);
+    const int fileTop = driveTop + ToPixels(FileTop - DriveTop, dpiY);
+    const int dirHeight = ToPixels(DirHeight, dpiY);
+    m_drives->move(0, driveTop);
+    m_folders->setGeometry(0, dirTop, m_drives->width(), dirHeight);
+    m_files->setGeometry(0, fileTop, m_files->width(), std::max(0, innerHeight - fileTop));
+
+    const int x0 = m_drives->width() + m_marginX;
+    const QRect area(x0, driveTop, innerWidth - x0 - m_marginX, innerHeight - driveTop - m_marginY);
+    const QList<GridPlace> places = LayOutGrid(area, m_cols, m_rows, m_marginX, m_marginY);
+    for (int e = 0; e < places.size() && e < m_cellWidgets.size(); ++e) {
+        m_highlights[e]->setGeometry(places[e].highlight);
+        m_cellWidgets[e]->setGeometry(places[e].cell);
+    }
+}
+
+void frmAlbumViewer::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    updateCommandStates();
+    layOut();
+    redraw();
+}
+
+// The grid ------------------------------------------------------------------
+
+void frmAlbumViewer::readGridSize(int fallback)
+{
+    m_cols = frmViewAreaSetting::CountFrom(
+        ReadSetting(AppName, Section, QStringLiteral("NumOfImageInCol")), fallback);
+    m_rows = frmViewAreaSetting::CountFrom(
+        ReadSetting(AppName, Section, QStringLiteral("NumOfImageInRow")), fallback);
+}
+
+void frmAlbumViewer::buildGrid()
+{
+    m_loader->cancelPage();
+    qDeleteAll(m_cellWidgets);
+    qDeleteAll(m_highlights);
+    m_cellWidgets.clear();
+    m_highlights.clear();
+    const int count = cellCount();
+    for (int i = 0; i < count; ++i) {
+        auto *frame = new QFrame(m_central);
+        frame->setObjectName(QStringLiteral("shpFocus"));
+        frame->setFrameShape(QFrame::Box);
+        frame->setAutoFillBackground(true);
+        QPalette colours = frame->palette();
+        colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
+        colours.setColor(QPalette::WindowText, colours.color(QPalette::Button));
+        frame->setPalette(colours);
+        frame->hide();
+        auto *cell = new AlbumCell(i, m_central);
+        connect(cell, &AlbumCell::pressed, this, &frmAlbumViewer::cellPressed);
+        connect(cell, &AlbumCell::dragStarted, this, &frmAlbumViewer::startDrag);
+        cell->show();
+        m_highlights.append(frame);
+        m_cellWidgets.append(cell);
+    }
+    m_cells = QList<CellInfo>(count);
+    m_pending = QList<bool>(count, false);
+    m_selectedCell = 0;
+}
+
+void frmAlbumViewer::redraw()
+{
+    const int count = m_files->ListCount();
+    if (count == 0)
+        return;
+    if (m_files->ListIndex() >= 0)
+        drawPage();
+    else if (isVisible())
+        m_files->setListIndex(0);
+}
+
+int frmAlbumViewer::pendingCells() const
+{
+    return int(std::count(m_pending.begin(), m_pending.end(), true));
+}
+
+void frmAlbumViewer::drawPage()
+{
+    m_redrawLater.stop();
+    m_warnings.clear();
+    const int count = m_files->ListCount();
+    const QString path = folder();
+    const qreal scale = devicePixelRatioF();
+    QList<PictureLoader::PageRequest> requests;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        CellInfo &info = m_cells[i];
+        AlbumCell *cell = m_cellWidgets[i];
+        const int selected = m_files->ListIndex();
+        const int f = selected < 0 ? count : selected + i;
+        cell->clear();
+        if (f < count) {
+            const QString name = m_files->List(f);
+            const QFileInfo file(path + name);
+            const qint64 size = file.exists() ? file.size() : info.FileSize;
+            info = CellInfo();
+            info.FullPath = path + name;
+            info.FileSize = size;
+            info.Loaded = true;
+            cell->setToolTip(name);
+            m_pending[i] = true;
+            requests.append({info.FullPath, cell->size() * scale, i});
+        } else {
+            info = CellInfo();
+            cell->setToolTip(QString());
+            m_pending[i] = false;
+        }
+    }
+    m_loader->requestPage(requests);
+    for (AlbumCell *cell : std::as_const(m_cellWidgets))
+        cell->setCursor(requests.isEmpty() ? Qt::ArrowCursor : Qt::BusyCursor);
+}
+
+void frmAlbumViewer::pictureArrived(int slot, const QString &path, const DecodedPicture &picture)
+{
+    if (slot < 0 || slot >= m_cells.size() || m_cells[slot].FullPath != path)
+        return;
+    CellInfo &info = m_cells[slot];
+    m_pending[slot] = false;
+    m_cellWidgets[slot]->setCursor(Qt::ArrowCursor);
+    if (picture.ok()) {
+        info.Width = picture.sourceSize.width();
+        info.Height = picture.sourceSize.height();
+        info.ResolutionX = picture.dpiX;
+        info.ResolutionY = picture.dpiY;
+        info.Colors = picture.colors;
+        info.Ratio = double(picture.image.width()) / picture.image.height();
+        m_cellWidgets[slot]->setPicture(picture.image, info.Ratio);
+        return;
+    }
+    const QImage error = FileErrorPicture();
+    info.Width = info.Height = info.ResolutionX = info.ResolutionY = 0;
+    info.Colors = 0;
+    info.Ratio = double(error.width()) / error.height();
+    m_cellWidgets[slot]->setPicture(error, info.Ratio);
+    if (m_warnOnError) {
+        m_warnings.append(picture.error + QStringLiteral("\nCan't load this file!"));
+        showWarnings();
+    }
+}
+
+void frmAlbumViewer::showWarnings()
+{
+    // One box at a time; those of a page left meanwhile are dropped.
+    if (m_warningOpen)
+        return;
+    m_warningOpen = true;
+    while (!m_warnings.isEmpty())
+        ShowMessage(this, MessageIcon::Critical, m_warnings.takeFirst());
+    m_warningOpen = false;
+}
+
+QString frmAlbumViewer::folder() const
+{
+    return m_files->Path();
+}
+
+// Selecting, paging and the automatic show -------------------------------------
+
+void frmAlbumViewer::SelectCell(int index)
+{
+    for (QFrame *frame : std::as_const(m_highlights))
+        frame->hide();
+    if (index < 0 || index >= m_cells.size() || !m_cells[index].Loaded)
+        return;
+    m_highlights[index]->show();
+    m_selectedCell = index;
+}
+
+void frmAlbumViewer::cellPressed(int index, Qt::MouseButton button)
+{
+    SelectCell(index);
+    if (button == Qt::RightButton && m_cells[index].Loaded)
+        m_menus->cellPopup->popup(QCursor::pos());
+}
+
+void frmAlbumViewer::Page(PageCommand command)
+{
+    const int target = PageTarget(command, m_files->ListCount(), m_files->ListIndex(), cellCount());
+    if (target >= 0)
+        m_files->setListIndex(target);
+}
+
+void frmAlbumViewer::setAutoShowInterval(int milliseconds)
+{
+    m_interval = std::clamp(milliseconds, 0, MaxInterval);
+    m_timerAutoShow.setInterval(m_interval);
+    updateAutoShowTimer();
+}
+
+void frmAlbumViewer::updateAutoShowTimer()
+{
+    // An interval of 0 never ticks.
+    if (m_autoShowRunning && m_interval > 0)
+        m_timerAutoShow.start();
+    else
+        m_timerAutoShow.stop();
+}
+
+void frmAlbumViewer::AutoShow()
+{
+    if (m_autoShowRunning) {
+        StopAutoShow();
+        return;
+    }
+    m_autoShowRunning = true;
+    m_menus->autoShow->setChecked(true);
+    m_warnOnError = false;
+    updateAutoShowTimer();
+}
+
+void frmAlbumViewer::StopAutoShow()
+{
+    m_autoShowRunning = false;
+    m_menus->autoShow->setChecked(false);
+    m_warnOnError = m_menus->warningWhileError->isChecked();
+    updateAutoShowTimer();
+}
+
+void frmAlbumViewer::autoShowTick()
+{
+    const int count = m_files->ListCount();
+    const int selected = m_files->ListIndex();
+    switch (AutoShowTick(count, selected, cellCount(), AutoShowLoop)) {
+    case AutoShowAction::Nothing:
+        break;
+    case AutoShowAction::NextPage:
+        m_files->setListIndex(selected + cellCount());
+        break;
+    case AutoShowAction::Restart:
+        m_files->setListIndex(0);
+        break;
+    case AutoShowAction::Stop:
+        StopAutoShow();
+        break;
+    }
+}
+
+bool frmAlbumViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    // Esc stops the show wherever the focus is in this window.
+    if (event->type() == QEvent::KeyPress && m_autoShowRunning) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (widget && widget->window() == this && key->key() == Qt::Key_Escape) {
+            StopAutoShow();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Browsing ------------------------------------------------------------------------
+
+void frmAlbumViewer::chooseDrive(const QString &root)
+{
+    if (m_autoShowRunning)
+        StopAutoShow();
+    if (!m_folders->setPath(root))
+        m_drives->setDriveFor(m_folders->path());
+}
+
+bool frmAlbumViewer::openFolder(const QString &path)
+{
+    return m_folders->setPath(path);
+}
+
+void frmAlbumViewer::changeFolder()
+{
+    if (m_autoShowRunning)
+        StopAutoShow();
+    m_files->setPath(m_folders->path());
+    m_drives->setDriveFor(m_folders->path());
+    if (m_files->ListCount() > 0)
+        m_files->setListIndex(0);
+    else
+        drawPage();
+}
+
+void frmAlbumViewer::Refresh()
+{
+    m_folders->reload();
+    m_drives->reload();
+    m_drives->setDriveFor(m_folders->path());
+    m_files->Refresh();
+    redraw();
+}
+
+void frmAlbumViewer::applyFileTypesMenu()
+{
+    QList<bool> checked;
+    for (const QAction *type : std::as_const(m_menus->fileTypes))
+        checked.append(type->isChecked());
+    const QString pattern = ApplyFileTypesMenu(checked);
+    if (pattern.isEmpty()) {
+        m_files->setEnabled(false);
+        return;
+    }
+    m_files->setEnabled(true);
+    m_files->setPattern(pattern);
+    if (m_files->ListCount() > 0 && m_files->ListIndex() < 0 && isVisible())
+        m_files->setListIndex(0);
+    else
+        drawPage();
+}
+
+void frmAlbumViewer::fillFavorites(QMenu *menu)
+{
+    menu->clear();
+    for (const QString &entry : FavoriteFolders::List())
+        menu->addAction(entry);
+}
+
+void frmAlbumViewer::openFavorite(const QString &entry)
+{
+    const QString path = FavoriteFolders::ExistingFolder(entry);
+    if (path.isEmpty())
+        return;
+    m_drives->setDriveFor(path);
+    m_folders->setPath(path);
+}
+
+// Closing ---------------------------------------------------------------------------
+
+void frmAlbumViewer::closeEvent(QCloseEvent *event)
+{
+    StopAutoShow();
+    m_loader->cancelPage();
+    WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumViewer"));
+    if (!isMinimized())
+        storeGeometry(false);
+    if (m_registry)
+        m_registry->closeOnlyThis(this);
+    event->accept();
+}
+
+void frmAlbumViewer::Exit()
+{
+    WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumViewer"));
+    if (m_registry)
+        m_registry->closeAllWindows();
+    else
+        close();
+}
+
+} // namespace kelvora

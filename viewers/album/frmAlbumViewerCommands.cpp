@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Album Viewer's commands on the selected cell, its dialogs and the
+// other windows it opens.
+#include "AlbumCell.h"
+#include "AlbumViewerMenus.h"
+#include "Messages.h"
+#include "PictureDecoder.h"
+#include "SettingsStore.h"
+#include "ValueText.h"
+#include "WindowCommands.h"
+#include "WindowRegistry.h"
+#include "frmAlbumViewer.h"
+#include "lvFile.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDrag>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
+
+namespace kelvora {
+
+namespace {
+
+const QString Section = QStringLiteral("AlbumViewer");
+
+// One of the program's own files: a copy in its "readme" folder comes before
+// the one beside the program. Empty when neither is there.
+QString ProgramFile(const QString &name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    for (const QString &path : {folder + QStringLiteral("readme/") + name, folder + name}) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+const CellInfo *frmAlbumViewer::selectedLoaded() const
+{
+    if (m_selectedCell < 0 || m_selectedCell >= m_cells.size())
+        return nullptr;
+    const CellInfo &info = m_cells[m_selectedCell];
+    return info.Loaded ? &info : nullptr;
+}
+
+void frmAlbumViewer::AddToAlbumPrintList()
+{
+    const CellInfo *info = selectedLoaded();
+    if (!info || !m_registry)
+        return;
+    // Created if need be, but not shown.
+    auto *printer = m_registry->loadAs<AlbumPrinterCommands>(WindowName::AlbumPrinter);
+    if (!printer)
+        return;
+    const QString path = info->FullPath.trimmed();
+    const QFileInfo file(path);
+    const QString name =
+        file.exists() ? QFileInfo(file.canonicalFilePath()).fileName() : file.fileName();
+    printer->AppendPicture(path.left(path.size() - file.fileName().size()), name);
+}
+
+void frmAlbumViewer::Information()
+{
+    if (const CellInfo *info = selectedLoaded())
+        ShowMessage(this, MessageIcon::Information, InformationText(*info));
+}
+
+void frmAlbumViewer::ViewFile()
+{
+    const CellInfo *info = selectedLoaded();
+    if (!info || !m_registry)
+        return;
+    // Every use opens another viewer window.
+    QWidget *window = m_registry->load(WindowName::ImageViewer);
+    auto *viewer = dynamic_cast<ImageViewerCommands *>(window);
+    if (!viewer)
+        return;
+    viewer->LoadImage(info->FullPath.trimmed());
+    window->show();
+    window->raise();
+}
+
+void frmAlbumViewer::Copy()
+{
+    const CellInfo *info = selectedLoaded();
+    if (!info)
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    PictureDecoder decoder;
+    if (!LoadPictureFile(decoder, info->FullPath))
+        return;
+    clipboard->setImage(decoder.picture());
+    decoder.release();
+}
+
+void frmAlbumViewer::Delete()
+{
+    const CellInfo *info = selectedLoaded();
+    if (!info)
+        return;
+    const QString path = info->FullPath;
+    if (!ShowMessage(this, MessageIcon::Question, DeleteQuestion(path)))
+        return;
+    // Whether a file may be deleted here depends on its folder alone, so its
+    // own permission bits are left as they are.
+    QFile file(path);
+    if (!file.remove()) {
+        ShowMessage(this, MessageIcon::Critical, file.errorString());
+        return;
+    }
+    const int selected = m_files->ListIndex();
+    m_files->Refresh();
+    const int count = m_files->ListCount();
+    if (count == 0) {
+        drawPage(); // nothing left: every cell is cleared
+        return;
+    }
+    m_files->setListIndex(selected >= 0 && selected < count ? selected : count - 1);
+}
+
+void frmAlbumViewer::startDrag(int index)
+{
+    if (index < 0 || index >= m_cells.size() || !m_cells[index].Loaded)
+        return;
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(m_cells[index].FullPath)});
+    auto *drag = new QDrag(m_cellWidgets[index]);
+    drag->setMimeData(data);
+    const QImage &picture = m_cellWidgets[index]->picture();
+    if (!picture.isNull())
+        drag->setPixmap(QPixmap::fromImage(picture.scaled(96, 96, Qt::KeepAspectRatio)));
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+void frmAlbumViewer::ViewAreaSetting()
+{
+    {
+        frmViewAreaSetting dialog(this);
+        dialog.exec();
+    }
+    // Also after a cancel, and with 5 x 5 when nothing was ever stored.
+    readGridSize(5);
+    buildGrid();
+    layOut();
+    redraw();
+}
+
+void frmAlbumViewer::AutoShowSetting()
+{
+    {
+        frmAutoShowSetting dialog(this, this);
+        dialog.exec();
+    }
+    WriteSetting(AppName, Section, QStringLiteral("AutoShowTimer"),
+                 ValueText::fromReal(m_interval / 1000.0));
+    WriteBoolSetting(Section, QStringLiteral("AutoShowLoop"), AutoShowLoop);
+}
+
+void frmAlbumViewer::openAlbumPrinter()
+{
+    if (m_printerInstalled && !m_printerInstalled()) {
+        ShowMessage(this, MessageIcon::Information,
+                    QStringLiteral("Can't find the printer!\nYou may only run the Album Viewer!"));
+        return;
+    }
+    if (m_registry)
+        m_registry->show(WindowName::AlbumPrinter);
+}
+
+void frmAlbumViewer::openHelp()
+{
+    const QString name = QStringLiteral("readme.htm");
+    const QString path = ProgramFile(name);
+    if (path.isEmpty()) {
+        ShowMessage(this, MessageIcon::Critical, QStringLiteral("Can't find file '%1'").arg(name));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+} // namespace kelvora
