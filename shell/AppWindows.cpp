@@ -3,12 +3,25 @@
 
 #include "AlbumPrinterWindow.h"
 #include "WindowRegistry.h"
+#include "frmAbout.h"
+#include "frmTip.h"
+
+#include <QCoreApplication>
 
 namespace kelvora {
 
-void RegisterAppWindows(WindowRegistry &registry)
+void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs)
 {
     RegisterAlbumPrinterWindow(registry);
+
+    WindowRegistry *owner = &registry;
+    ShellVerbRemoval *removal = &verbs;
+    registry.registerWindow(WindowName::Tip, [owner]() -> QWidget * {
+        return new frmTip(owner, QCoreApplication::applicationDirPath());
+    });
+    registry.registerWindow(WindowName::About, [owner, removal]() -> QWidget * {
+        return new frmAbout(owner, removal, QCoreApplication::applicationDirPath());
+    });
 }
 
 } // namespace kelvora
