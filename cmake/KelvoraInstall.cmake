@@ -5,6 +5,9 @@
 # in a private folder, lib/kelvora, and bin/kelvora is a symbolic link to it.
 # The program's folder then stays lib/kelvora whichever way it is started.
 set(KELVORA_INSTALL_DIR lib/kelvora)
+# Installing and packaging need only what they install (scripts/package builds
+# it), not the tests and benchmarks.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 if(TARGET kelvora)
   set_target_properties(kelvora PROPERTIES INSTALL_RPATH "$ORIGIN")
@@ -47,8 +50,8 @@ set(CPACK_PACKAGE_VENDOR "Kelvora developers")
 set(CPACK_PACKAGE_CONTACT "Kelvora developers <kelvora@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "Album Printer, album viewer, image viewer and slide show for
- collections of photographs: print lists of pictures as pages of framed,
- labelled cells, preview them, and print to any printer or a PDF file.")
+collections of photographs: print lists of pictures as pages of framed,
+labelled cells, preview them, and print to any printer or a PDF file.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kelvora)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -95,7 +95,8 @@ frmTip::frmTip(WindowRegistry *registry, const QString &programFolder, QWidget *
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(m_loadAtStartup);
-    resize(470, 250);
+    setMinimumWidth(470);
+    resize(470, qMax(250, sizeHint().height()));
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(next, &QPushButton::clicked, this, &frmTip::nextTip);

@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     server->startLink();
 
     if (ReadBoolSetting(QStringLiteral("Kelvora"), QStringLiteral("Show Tips at Startup"), true))
-        registry.show(WindowName::Tip);
+        registry.load(WindowName::Tip);
 
     KeepShellRegistrationCurrent(shellVerbs, QApplication::applicationDirPath(),
                                  AppInfo::VersionText());
@@ -117,7 +117,8 @@ int main(int argc, char *argv[])
     dispatcher.DispatchCommandLine(commandLine, CommandDispatcher::Origin::FirstStart);
     if (dispatcher.endRequested())
         return 0;
-    // The window the command line opened must not hide the tip.
+    // Shown only now, so that the window the command line opened does not
+    // cover it.
     if (registry.isLoaded(WindowName::Tip))
         registry.show(WindowName::Tip);
     return app.exec();
