@@ -18,6 +18,7 @@
 #include "PrintList.h"
 #include "PrintListBox.h"
 #include "PrinterSetupDialog.h"
+#include "ProgramFiles.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Units.h"
@@ -27,34 +28,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
-#include <QFileInfo>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <QUrl>
 
 namespace kelvora {
 
-namespace {
-
-const QString HelpName = QStringLiteral("readme.htm");
-
-// One of the program's own files: a copy in its "readme" folder comes before
-// the one beside the program. Empty when neither is there.
-QString ProgramFile(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const QString &path : {folder + QStringLiteral("readme/") + name, folder + name}) {
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    return {};
-}
-} // namespace
+namespace {} // namespace
 
 void frmAlbumPrinter::connectCommands()
 {
@@ -157,6 +140,10 @@ void frmAlbumPrinter::connectCommands()
     connect(m.albumToolbar, &QAction::triggered, this, [this] { showWindow(WindowName::Toolbar); });
     connect(m.content, &QAction::triggered, this, &frmAlbumPrinter::openHelp);
     connect(m.tbHelp, &QAction::triggered, this, &frmAlbumPrinter::openHelp);
+    connect(m.about, &QAction::triggered, this, [this] {
+        if (auto *about = m_registry ? m_registry->loadAs<QDialog>(WindowName::About) : nullptr)
+            about->exec();
+    });
     connect(m.tbImageViewer, &QAction::triggered, this, [this] {
         if (focusWidget() == m_list)
             ViewListFile();
@@ -185,9 +172,10 @@ void frmAlbumPrinter::updateCommandStates()
     m.albumToolbar->setEnabled(registered(WindowName::Toolbar));
 
     // Their dialogs and windows are not part of the program yet.
-    for (QAction *a : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard,
-                       m.slideShowSetting, m.about})
+    for (QAction *a :
+         {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard, m.slideShowSetting})
         a->setEnabled(false);
+    m.about->setEnabled(registered(WindowName::About));
     m.listItemSetting->setEnabled(true);
     // Without the Load / Save Layout dialog, a click opens the templates.
     m.loadSaveLayoutButton->setPopupMode(QToolButton::InstantPopup);
@@ -438,13 +426,7 @@ void frmAlbumPrinter::openViewer(const QString &path)
 
 void frmAlbumPrinter::openHelp()
 {
-    const QString path = ProgramFile(HelpName);
-    if (path.isEmpty()) {
-        ShowMessage(this, MessageIcon::Critical,
-                    QStringLiteral("Can't find file '%1'").arg(HelpName));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenProgramFile(this, QStringLiteral("readme.htm"));
 }
 
 } // namespace kelvora

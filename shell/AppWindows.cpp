@@ -5,16 +5,29 @@
 #include "AlbumViewerWindow.h"
 #include "ImageViewerWindows.h"
 #include "WindowRegistry.h"
+#include "frmAbout.h"
+#include "frmTip.h"
 #include "frmToolbar.h"
+
+#include <QCoreApplication>
 
 namespace kelvora {
 
-void RegisterAppWindows(WindowRegistry &registry)
+void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs)
 {
     RegisterToolbarWindow(registry);
     RegisterAlbumPrinterWindow(registry);
     RegisterAlbumViewerWindow(registry);
     RegisterImageViewerWindows(registry);
+
+    WindowRegistry *owner = &registry;
+    ShellVerbRemoval *removal = &verbs;
+    registry.registerWindow(WindowName::Tip, [owner]() -> QWidget * {
+        return new frmTip(owner, QCoreApplication::applicationDirPath());
+    });
+    registry.registerWindow(WindowName::About, [owner, removal]() -> QWidget * {
+        return new frmAbout(owner, removal, QCoreApplication::applicationDirPath());
+    });
 }
 
 } // namespace kelvora

@@ -3,9 +3,11 @@
 
 namespace kelvora {
 
+class ShellVerbRemoval;
 class WindowRegistry;
 
-// Plugs every window kind the program has into the registry.
-void RegisterAppWindows(WindowRegistry &registry);
+// Plugs every window kind the program has into the registry. The About box
+// takes the program's verbs off the desktop through `verbs`.
+void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs);
 
 } // namespace kelvora

@@ -13,6 +13,14 @@ public:
     virtual void RegisterShellVerbs() = 0;
 };
 
+// Takes the program's verbs off the desktop again (the About box's uninstall).
+class ShellVerbRemoval
+{
+public:
+    virtual ~ShellVerbRemoval() = default;
+    virtual void RemoveShellVerbs() = 0;
+};
+
 // Registers again when the program moved or changed version since the last
 // registration, and remembers what it registered ("Path", then "V").
 // Returns true when it registered.

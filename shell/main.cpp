@@ -9,6 +9,7 @@
 #include "PdfExport.h"
 #include "QtPrinterSystem.h"
 #include "SettingsStore.h"
+#include "ShellVerbs.h"
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
 #include "frmDDEServer.h"
@@ -29,13 +30,6 @@ public:
 
 private:
     const PrinterSystem &m_printers;
-};
-
-// Desktop registration of the program's verbs; see the shell integration.
-class DesktopRegistrar : public ShellVerbRegistrar
-{
-public:
-    void RegisterShellVerbs() override {}
 };
 
 // "/PrintToPDF <document> <output.pdf>": printing for scripts. It is taken from
@@ -97,9 +91,10 @@ int main(int argc, char *argv[])
     SettingsStore::setProblemHandler(
         [](const QString &text) { ShowMessage(nullptr, MessageIcon::Critical, text); });
 
+    DesktopShellVerbs shellVerbs = DesktopShellVerbs::ForThisProgram();
     WindowRegistry registry;
     WindowRegistry::setInstance(&registry);
-    RegisterAppWindows(registry);
+    RegisterAppWindows(registry, shellVerbs);
 
     // Before any window: the document control reads the paper from it.
     SystemPrinters printers(InstallSystemPrinters());
@@ -114,14 +109,17 @@ int main(int argc, char *argv[])
     server->startLink();
 
     if (ReadBoolSetting(QStringLiteral("Kelvora"), QStringLiteral("Show Tips at Startup"), true))
-        registry.show(WindowName::Tip);
+        registry.load(WindowName::Tip);
 
-    DesktopRegistrar registrar;
-    KeepShellRegistrationCurrent(registrar, QApplication::applicationDirPath(),
+    KeepShellRegistrationCurrent(shellVerbs, QApplication::applicationDirPath(),
                                  AppInfo::VersionText());
 
     dispatcher.DispatchCommandLine(commandLine, CommandDispatcher::Origin::FirstStart);
     if (dispatcher.endRequested())
         return 0;
+    // Shown only now, so that the window the command line opened does not
+    // cover it.
+    if (registry.isLoaded(WindowName::Tip))
+        registry.show(WindowName::Tip);
     return app.exec();
 }

@@ -18,6 +18,7 @@ inline const QString AlbumViewer = QStringLiteral("frmAlbumViewer");
 inline const QString ImageViewer = QStringLiteral("frmImageViewer");
 inline const QString SlideShow = QStringLiteral("frmSlideShow");
 inline const QString Tip = QStringLiteral("frmTip");
+inline const QString About = QStringLiteral("frmAbout");
 inline const QString DDEServer = QStringLiteral("frmDDEServer");
 } // namespace WindowName
 

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "DesktopClassRegistry.h"
+#include "StartupRegistration.h"
+
+namespace kelvora {
+
+// The program's verbs on the desktop: "Add to Album Printer" and "Album Image
+// Viewer" on every picture type of the file-type table, "Open" (the default)
+// and "Slide Show" on print documents.
+class DesktopShellVerbs : public ShellVerbRegistrar, public ShellVerbRemoval
+{
+public:
+    // programPath: the program file the verbs start; icon: an icon name or
+    // an absolute icon path for the verbs' entries.
+    DesktopShellVerbs(QString programPath, QString icon, QStringList pictureExtensions,
+                      DesktopFolders folders, DesktopClassRegistry::ClassLookup lookup);
+
+    // For the running program: its own path and icon, the file-type table,
+    // the user's folders and the shared MIME database.
+    static DesktopShellVerbs ForThisProgram();
+
+    void RegisterShellVerbs() override;
+    void RemoveShellVerbs() override;
+
+    // The extensions of the file-type table, in table order.
+    static QStringList PictureExtensions();
+
+private:
+    QString m_programPath;
+    QString m_icon;
+    QStringList m_extensions;
+    DesktopFolders m_folders;
+    DesktopClassRegistry::ClassLookup m_lookup;
+};
+
+} // namespace kelvora
