@@ -184,7 +184,12 @@ void frmImageViewer::requestDecodeForZoom()
         m_loader->cancel();
         return;
     }
+    // A decoding under way cannot be stopped; starting the same one again
+    // would hold the picture twice.
+    if (m_loader->isPending() && m_requested == need)
+        return;
     // Until the sharper picture arrives the one in hand is stretched.
+    m_requested = need;
     m_loader->request(m_path, need);
 }
 

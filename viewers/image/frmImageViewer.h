@@ -62,6 +62,7 @@ private:
     QAction *m_viewerItem = nullptr;
     QString m_path;
     QSize m_sourceSize;
+    QSize m_requested;
     QSizeF m_screenSize;
 };
 
