@@ -97,7 +97,8 @@ frmSlideShowSetting::frmSlideShowSetting(QWidget *parent)
     layout->addWidget(m_loop);
     layout->addWidget(m_keepLast);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for its caption on a window manager's title bar.
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
 void frmSlideShowSetting::stepInterval(int direction)
