@@ -110,6 +110,7 @@ private:
     void fillTemplates();
     void applyTemplate(const QString &name);
     void showSlideShow();
+    void showSlideShowSetting();
     void showWindow(const QString &name);
     void openViewer(const QString &path);
     void openHelp();

@@ -132,6 +132,7 @@ void frmAlbumPrinter::connectCommands()
 
     // Other windows.
     connect(m.slideShowShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
+    connect(m.slideShowSetting, &QAction::triggered, this, &frmAlbumPrinter::showSlideShowSetting);
     connect(m.tbSlideShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
     connect(m.albumViewer, &QAction::triggered, this,
             [this] { showWindow(WindowName::AlbumViewer); });
@@ -169,11 +170,11 @@ void frmAlbumPrinter::updateCommandStates()
         a->setEnabled(registered(WindowName::AlbumViewer));
     for (QAction *a : {m.slideShowShow, m.tbSlideShow})
         a->setEnabled(registered(WindowName::SlideShow));
+    m.slideShowSetting->setEnabled(registered(WindowName::SlideShowSetting));
     m.albumToolbar->setEnabled(registered(WindowName::Toolbar));
 
     // Their dialogs and windows are not part of the program yet.
-    for (QAction *a :
-         {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard, m.slideShowSetting})
+    for (QAction *a : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard})
         a->setEnabled(false);
     m.about->setEnabled(registered(WindowName::About));
     m.listItemSetting->setEnabled(true);
@@ -414,14 +415,22 @@ void frmAlbumPrinter::openViewer(const QString &path)
 {
     if (!m_registry)
         return;
-    // Every use opens another viewer window.
-    QWidget *window = m_registry->load(WindowName::ImageViewer);
-    auto *viewer = dynamic_cast<ImageViewerCommands *>(window);
-    if (!viewer)
+    // Every use opens another viewer window, shown before it loads: a
+    // picture it cannot read closes it again.
+    auto *viewer = dynamic_cast<ImageViewerCommands *>(m_registry->show(WindowName::ImageViewer));
+    if (viewer)
+        viewer->LoadImage(path);
+}
+
+void frmAlbumPrinter::showSlideShowSetting()
+{
+    auto *dialog = m_registry
+                       ? qobject_cast<QDialog *>(m_registry->load(WindowName::SlideShowSetting))
+                       : nullptr;
+    if (!dialog)
         return;
-    viewer->LoadImage(path);
-    window->show();
-    window->raise();
+    dialog->setParent(this, dialog->windowFlags());
+    dialog->exec();
 }
 
 void frmAlbumPrinter::openHelp()

@@ -3,6 +3,7 @@
 
 #include "LauncherIcons.h"
 #include "Messages.h"
+#include "ProgramFiles.h"
 #include "ProgramIcon.h"
 #include "SettingsStore.h"
 #include "Twips.h"
@@ -33,17 +34,6 @@ const QString kTop = QStringLiteral("Top");
 const QString kOnTheTop = QStringLiteral("OntheTop");
 const QString kRecentSection = QStringLiteral("ImageViewer");
 const QString kHelpName = QStringLiteral("readme.htm");
-
-// The help file: in the program's folder or its readme folder.
-QString ProgramFile(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const QString &path : {folder + QStringLiteral("readme/") + name, folder + name}) {
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    return {};
-}
 
 QRect desktopGeometry(const QWidget *window)
 {
@@ -153,13 +143,7 @@ void frmToolbar::showWindow(const QString &name)
 
 void frmToolbar::openHelp()
 {
-    const QString path = ProgramFile(kHelpName);
-    if (path.isEmpty()) {
-        ShowMessage(this, MessageIcon::Critical,
-                    QStringLiteral("Can't find file '%1'").arg(kHelpName));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenProgramFile(this, kHelpName);
 }
 
 void frmToolbar::fillRecentImages()

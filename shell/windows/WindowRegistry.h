@@ -17,6 +17,7 @@ inline const QString AlbumPrinter = QStringLiteral("frmAlbumPrinter");
 inline const QString AlbumViewer = QStringLiteral("frmAlbumViewer");
 inline const QString ImageViewer = QStringLiteral("frmImageViewer");
 inline const QString SlideShow = QStringLiteral("frmSlideShow");
+inline const QString SlideShowSetting = QStringLiteral("frmSlideShowSetting");
 inline const QString Tip = QStringLiteral("frmTip");
 inline const QString About = QStringLiteral("frmAbout");
 inline const QString DDEServer = QStringLiteral("frmDDEServer");

@@ -5,6 +5,7 @@
 #include "AlbumViewerMenus.h"
 #include "Messages.h"
 #include "PictureDecoder.h"
+#include "ProgramFiles.h"
 #include "SettingsStore.h"
 #include "ValueText.h"
 #include "WindowCommands.h"
@@ -28,18 +29,6 @@ namespace kelvora {
 namespace {
 
 const QString Section = QStringLiteral("AlbumViewer");
-
-// One of the program's own files: a copy in its "readme" folder comes before
-// the one beside the program. Empty when neither is there.
-QString ProgramFile(const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    for (const QString &path : {folder + QStringLiteral("readme/") + name, folder + name}) {
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -178,13 +167,7 @@ void frmAlbumViewer::openAlbumPrinter()
 
 void frmAlbumViewer::openHelp()
 {
-    const QString name = QStringLiteral("readme.htm");
-    const QString path = ProgramFile(name);
-    if (path.isEmpty()) {
-        ShowMessage(this, MessageIcon::Critical, QStringLiteral("Can't find file '%1'").arg(name));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenProgramFile(this, QStringLiteral("readme.htm"));
 }
 
 } // namespace kelvora

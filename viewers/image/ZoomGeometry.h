@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QStringList>
+
+namespace kelvora {
+
+// The image viewer's arithmetic, kept free of widgets so it can be checked
+// with plain numbers.
+namespace ZoomGeometry {
+
+// Every scroll bar of the viewer runs from 0 to this.
+inline constexpr int ScrollMaximum = 1000;
+
+// The zoom menu's captions, largest first; the factor is the leading number / 100.
+QStringList ZoomCaptions();
+double ZoomFactor(const QString &caption);
+// The item chosen when a picture is opened ("100%").
+inline constexpr int DefaultZoomItem = 2;
+
+// A picture's size on this screen: its stored physical size turned into
+// screen pixels through the screen's logical DPI. A picture that states no
+// resolution is shown pixel for pixel.
+QSizeF ScreenSize(QSize pixels, int dpiX, int dpiY, double screenDpiX, double screenDpiY);
+
+// The canvas of a zoom: factor times the picture's screen size, at least 1 x 1.
+QSize CanvasSize(QSizeF screenSize, double factor);
+
+// Canvas units per scroll-bar unit: the whole bar moves the canvas by the
+// difference between canvas and viewport.
+double ScrollStep(int canvasExtent, int viewportExtent);
+
+// Where the canvas starts inside the viewport for a scroll-bar value. A canvas
+// larger than the viewport moves up or left until its far edge meets the
+// viewport's; a smaller one moves down or right until it touches the far edge,
+// so it stays in sight.
+double CanvasOffset(int value, double step, int canvasExtent, int viewportExtent);
+
+// How many pixels the canvas needs decoded: the canvas size, but never more
+// than the file holds (beyond that the pixels are only enlarged on screen).
+QSize DecodeSize(QSize canvas, QSize source);
+
+// Whether a decoded picture of size `have` serves a canvas needing `need`:
+// not visibly coarser, and not so much larger that drawing it wastes memory
+// and blurs by aliasing.
+bool DecodeServes(QSize have, QSize need);
+
+// The part of a decoded picture that lands in the visible rectangle `visible`
+// (canvas coordinates) when the picture of size `decoded` is stretched over
+// a canvas of size `canvas`.
+QRectF SourceRect(QRectF visible, QSize canvas, QSize decoded);
+
+} // namespace ZoomGeometry
+} // namespace kelvora

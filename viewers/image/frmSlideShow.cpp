@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "frmSlideShow.h"
+
+#include "PictureLoader.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace kelvora {
+
+frmSlideShow::frmSlideShow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_settings(SlideShowSettings::Read()),
+      m_list(new QListWidget(this)), m_timer(new QTimer(this)), m_loader(new PictureLoader(this))
+{
+    setObjectName(QStringLiteral("frmSlideShow"));
+    setWindowTitle(QStringLiteral("Slide Show"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::BlankCursor);
+    setWindowState(Qt::WindowFullScreen);
+
+    m_list->setObjectName(QStringLiteral("lstSlideShowList"));
+    m_list->hide();
+    m_timer->setObjectName(QStringLiteral("timerSlideShow"));
+    connect(m_timer, &QTimer::timeout, this, &frmSlideShow::Advance);
+    connect(m_loader, &PictureLoader::loaded, this,
+            [this](int, const QString &path, const DecodedPicture &picture) {
+                // Only the part that will be seen is kept until its turn.
+                m_readyPath = path;
+                m_readyArea = showArea();
+                m_ready = MakeSlide(picture, m_readyArea, m_settings.autoResize);
+            });
+
+    // An interval of 0 leaves the show standing until the user ends it.
+    const int interval = m_settings.intervalMs();
+    m_timer->setInterval(interval);
+    if (interval > 0)
+        m_timer->start();
+}
+
+frmSlideShow::~frmSlideShow() = default;
+
+void frmSlideShow::ClearList()
+{
+    m_list->clear();
+    m_list->setCurrentRow(-1);
+    m_loader->cancel();
+    m_readyPath.clear();
+    m_ready = {};
+}
+
+void frmSlideShow::AddToList(const QString &path)
+{
+    m_list->addItem(path);
+    if (m_list->count() == 1 && m_list->currentRow() < 0)
+        prepare(0);
+}
+
+int frmSlideShow::currentIndex() const
+{
+    return m_list->currentRow();
+}
+
+int frmSlideShow::count() const
+{
+    return m_list->count();
+}
+
+bool frmSlideShow::isTimerActive() const
+{
+    return m_timer->isActive();
+}
+
+int frmSlideShow::interval() const
+{
+    return m_timer->interval();
+}
+
+bool frmSlideShow::isPreparingNext() const
+{
+    return m_loader->isPending();
+}
+
+int frmSlideShow::nextIndex() const
+{
+    const int next = m_list->currentRow() + 1;
+    if (next < m_list->count())
+        return next;
+    return m_settings.loop && m_list->count() > 0 ? 0 : -1;
+}
+
+void frmSlideShow::Advance()
+{
+    if (m_list->count() == 0)
+        return;
+    const int next = m_list->currentRow() + 1;
+    if (next < m_list->count()) {
+        m_list->setCurrentRow(next);
+    } else if (!m_settings.loop) {
+        m_timer->stop();
+        if (!m_settings.keepLast)
+            endShow();
+        return;
+    } else {
+        m_list->setCurrentRow(0);
+    }
+    ShowCurrentSlide();
+}
+
+QSize frmSlideShow::showArea() const
+{
+    // The list is filled before the window is shown full screen.
+    if (isVisible() || !screen())
+        return size();
+    return screen()->size();
+}
+
+QSize frmSlideShow::decodeBox() const
+{
+    // Fitted pictures need no more pixels than the screen has; pictures at
+    // their own size are decoded whole and then cut to what shows.
+    if (!m_settings.autoResize)
+        return {};
+    return showArea() * devicePixelRatio();
+}
+
+void frmSlideShow::prepare(int index)
+{
+    if (index < 0 || index >= m_list->count())
+        return;
+    m_readyPath.clear();
+    m_ready = {};
+    m_loader->request(m_list->item(index)->text(), decodeBox());
+}
+
+void frmSlideShow::ShowCurrentSlide()
+{
+    const int row = m_list->currentRow();
+    if (row < 0)
+        return;
+    const QString path = m_list->item(row)->text();
+    if (m_readyPath == path && m_readyArea == size() && !m_loader->isPending()) {
+        m_slide = std::move(m_ready);
+    } else {
+        // Not decoded ahead (the tick came too soon): decode it now.
+        m_loader->cancel();
+        LoadPictureFile(m_imgM, path, nullptr, decodeBox());
+        m_slide = MakeSlide(m_imgM.decoded(), size(), m_settings.autoResize);
+        m_imgM.release();
+    }
+    m_readyPath.clear();
+    m_ready = {};
+    repaint();
+    prepare(nextIndex());
+    // Esc and clicks between pictures are seen even on a slow machine.
+    QCoreApplication::processEvents();
+}
+
+void frmSlideShow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (m_slide.image.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(m_slide.target, m_slide.image);
+}
+
+void frmSlideShow::endShow()
+{
+    m_timer->stop();
+    m_loader->cancel();
+    close();
+}
+
+void frmSlideShow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        endShow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmSlideShow::mousePressEvent(QMouseEvent *)
+{
+    endShow();
+}
+
+} // namespace kelvora

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "PictureDecoder.h"
+#include "SlideShowSettings.h"
+#include "WindowCommands.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QTimer;
+
+namespace kelvora {
+
+class PictureLoader;
+
+// The full-screen slide show: a black window without border that shows the
+// pictures of its list one after another on a timer. The options are read
+// once, when the window loads; Esc or any mouse button ends the show.
+class frmSlideShow : public QWidget, public SlideShowCommands
+{
+    Q_OBJECT
+
+public:
+    explicit frmSlideShow(QWidget *parent = nullptr);
+    ~frmSlideShow() override;
+
+    // Refilling clears the selection: the show starts again at the first
+    // picture on the next tick.
+    void ClearList() override;
+    void AddToList(const QString &path) override;
+
+    // One timer tick: the next picture, or the end of the show.
+    void Advance();
+    // Draws the list's selected entry.
+    void ShowCurrentSlide();
+
+    // The selected entry (-1 before the first tick).
+    int currentIndex() const;
+    int count() const;
+    bool isTimerActive() const;
+    int interval() const;
+    const SlideShowSettings &settings() const { return m_settings; }
+    const Slide &slide() const { return m_slide; }
+    // True while the coming picture is still being decoded.
+    bool isPreparingNext() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void endShow();
+    int nextIndex() const;
+    void prepare(int index);
+    QSize decodeBox() const;
+    QSize showArea() const;
+
+    SlideShowSettings m_settings;
+    QListWidget *m_list;
+    QTimer *m_timer;
+    PictureLoader *m_loader;
+    PictureDecoder m_imgM;
+    Slide m_slide;
+    // The coming picture, decoded ahead of its turn for a window of m_readyArea.
+    QString m_readyPath;
+    QSize m_readyArea;
+    Slide m_ready;
+};
+
+} // namespace kelvora
