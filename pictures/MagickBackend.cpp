@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 
 #include <Magick++.h>
 #include <QFile>
@@ -209,12 +210,7 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
             result.error = PixelCapError(claimed);
             return result;
         }
-        if (!maxSize.isEmpty()) {
-            const QSize target = FitInside(picture.size(), maxSize);
-            if (target != picture.size())
-                picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        result.image = std::move(picture);
+        result.image = ScaledPicture(picture, FitInside(picture.size(), maxSize));
     } catch (const Magick::Exception &e) {
         result = {};
         result.error = CleanMessage(e.what());

@@ -4,6 +4,7 @@
 #include "EpsBackend.h"
 #include "MagickBackend.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "QtImageBackend.h"
 
 #ifdef KELVORA_HAVE_PICTURE_FORMATS
@@ -95,12 +96,7 @@ DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
         result.error = PixelCapError(size);
         return result;
     }
-    if (!maxSize.isEmpty()) {
-        const QSize target = FitInside(result.image.size(), maxSize);
-        if (target != result.image.size())
-            result.image =
-                result.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    result.image = ScaledPicture(result.image, FitInside(result.image.size(), maxSize));
     if (!result.sourceSize.isValid())
         result.sourceSize = result.image.size();
     return result;

@@ -66,6 +66,8 @@ private slots:
     void badInput_data();
     void badInput();
     void truncatedJpeg();
+    void twoColourReduced_data();
+    void twoColourReduced();
     void rotation_data();
     void rotation();
     void decoderMembers();
@@ -346,6 +348,56 @@ void TestPictureDecoder::truncatedJpeg()
     const DecodedPicture scaled = LoadPictureScaled(Fixture("truncated.jpg"), QSize(40, 40));
     QVERIFY(scaled.ok());
     QCOMPARE(scaled.image.size(), QSize(40, 30));
+}
+
+void TestPictureDecoder::twoColourReduced_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("scaledByCaller"); // full picture, reduced after loading
+    for (const char *name : {"two_colour.png", "two_colour.bmp"}) {
+        QTest::addRow("%s reduced by the decoder", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s reduced by the caller", name) << QString::fromLatin1(name) << true;
+    }
+    // Large enough to be reduced while it is read rather than afterwards.
+    QTest::newRow("large png reduced by the decoder") << "large" << false;
+}
+
+void TestPictureDecoder::twoColourReduced()
+{
+    // One bit per pixel with a blue and yellow palette, drawn at a quarter of
+    // its size as previews and prints do.
+    QFETCH(QString, fixture);
+    QFETCH(bool, scaledByCaller);
+    const QSize quarter(16, 12);
+    QString path = Fixture(fixture);
+    if (fixture == u"large") {
+        path = m_scratch.filePath(QStringLiteral("two_colour_large.png"));
+        QImage large(4800, 3600, QImage::Format_Mono);
+        large.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 0)});
+        for (int y = 0; y < large.height(); ++y) {
+            uchar *line = large.scanLine(y);
+            std::fill(line, line + 300, uchar(0x00));
+            std::fill(line + 300, line + 600, uchar(0xFF));
+        }
+        QVERIFY(large.save(path, "PNG"));
+    }
+    QImage image;
+    if (scaledByCaller) {
+        PictureDecoder decoder;
+        QVERIFY2(LoadPictureFile(decoder, path), qPrintable(decoder.error()));
+        QCOMPARE(decoder.colorCount(), qint64(2));
+        image = decoder.picture().scaled(quarter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        const DecodedPicture picture = LoadPictureScaled(path, quarter);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.colors, qint64(2));
+        image = picture.image;
+    }
+    QCOMPARE(image.size(), quarter);
+    for (const QPoint p : {QPoint(2, 2), QPoint(6, 9), QPoint(4, 6)})
+        QVERIFY2(Near(image.pixel(p), Qt::blue, 8), qPrintable(QColor(image.pixel(p)).name()));
+    for (const QPoint p : {QPoint(10, 2), QPoint(13, 9), QPoint(12, 6)})
+        QVERIFY2(Near(image.pixel(p), Qt::yellow, 8), qPrintable(QColor(image.pixel(p)).name()));
 }
 
 void TestPictureDecoder::rotation_data()
