@@ -67,11 +67,6 @@ QString CleanMessage(const char *what)
     return text.trimmed();
 }
 
-bool IsCompoundDocument(const QByteArray &head)
-{
-    return head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-}
-
 const char *CoderFor(const QString &extension)
 {
     if (extension == u"pcx")
@@ -82,8 +77,6 @@ const char *CoderFor(const QString &extension)
         return "PCD";
     if (extension == u"tga")
         return "TGA";
-    if (extension == u"pix")
-        return "PIX";
     return nullptr;
 }
 
@@ -123,11 +116,9 @@ QString MagickBackend::name() const
     return QStringLiteral("GraphicsMagick");
 }
 
-bool MagickBackend::canRead(const QString &extension, const QByteArray &head) const
+bool MagickBackend::canRead(const QString &extension, const QByteArray &) const
 {
-    if (!CoderFor(extension))
-        return false;
-    return extension != u"pix" || !IsCompoundDocument(head);
+    return CoderFor(extension) != nullptr;
 }
 
 DecodedPicture MagickBackend::decode(const QString &path, const QString &extension,
@@ -191,9 +182,6 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
             result.sourceSize.transpose(); // stored upright as a portrait
         if (image.classType() == Magick::PseudoClass && image.colorMapSize() > 0)
             result.colors = image.colorMapSize();
-        else if (extension == u"pix" && bytes.size() >= 10)
-            // GraphicsMagick does not keep the Alias header's bits per pixel.
-            result.colors = uchar(bytes[9]) == 8 ? 256 : qint64(1) << 24;
         else
             result.colors =
                 ColorCountForDepth(int(image.depth()), image.constImage()->is_grayscale);

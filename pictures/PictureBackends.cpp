@@ -33,7 +33,7 @@ const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends()
         std::vector<std::unique_ptr<PictureBackend>> list;
         list.push_back(std::make_unique<QtImageBackend>());
 #ifdef KELVORA_HAVE_PICTURE_FORMATS
-        // Before GraphicsMagick: FlashPix claims the compound-document .pix files.
+        // Before GraphicsMagick, which reads none of their formats.
         for (auto &backend : createFormatBackends())
             list.push_back(std::move(backend));
 #endif

@@ -499,11 +499,23 @@ void TestPictureDecoder::backendOrder()
     QCOMPARE(names.mid(names.size() - 2),
              (QStringList{QStringLiteral("GraphicsMagick"), QStringLiteral("Ghostscript")}));
 
-    // A compound-document .pix is FlashPix, not an Alias picture.
+    // A compound-document .pix is FlashPix, any other an Alias picture; both
+    // are read by our own readers, not by GraphicsMagick.
     const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const QByteArray alias("\x00\x30\x00\x20\x00\x00\x00\x00\x00\x08", 10);
     MagickBackend magick;
     QVERIFY(!magick.canRead(QStringLiteral("pix"), compound));
-    QVERIFY(magick.canRead(QStringLiteral("pix"), QByteArray("\x00\x30\x00\x20", 4)));
+    QVERIFY(!magick.canRead(QStringLiteral("pix"), alias));
+    if (PictureBackends().size() <= 3)
+        return;
+    const auto claimant = [](const QByteArray &head) {
+        for (const auto &backend : PictureBackends())
+            if (backend->canRead(QStringLiteral("pix"), head))
+                return backend->name();
+        return QString();
+    };
+    QCOMPARE(claimant(compound), QStringLiteral("FlashPix"));
+    QCOMPARE(claimant(alias), QStringLiteral("Alias/Wavefront"));
 }
 
 void TestPictureDecoder::formatBackendsReached_data()
@@ -515,6 +527,7 @@ void TestPictureDecoder::formatBackendsReached_data()
     QTest::newRow("dxf") << "dxf_shapes.dxf";
     QTest::newRow("GEM img") << "gem_ximg.img";
     QTest::newRow("FlashPix pix, not GraphicsMagick's") << "fpx_jpeg.pix";
+    QTest::newRow("Alias pix, 8-bit grey") << "alias_grey.pix";
 }
 
 void TestPictureDecoder::formatBackendsReached()
