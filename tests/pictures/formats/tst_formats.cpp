@@ -192,6 +192,23 @@ void TestFormats::decode_data()
             << file << QSize(300, 60) << QSize(120, 60) << QSize(200, 100) << trueColour
             << QSize(0, 0) << rectProbes;
     }
+    // Drawn at (300,400) inside a frame the size of a page: the bounds say
+    // where, or, when they miss the drawing, the drawing itself does.
+    QTest::newRow("emf placed by its bounds")
+        << "emf_offset.emf" << QSize() << QSize(200, 100) << QSize(200, 100) << trueColour
+        << QSize(0, 0) << rectProbes;
+    QTest::newRow("emf placed by its bounds, reduced")
+        << "emf_offset.emf" << QSize(100, 100) << QSize(100, 50) << QSize(200, 100) << trueColour
+        << QSize(0, 0) << rectProbes;
+    auto drawn = [](double x, double y) {
+        return QPointF((x - 310) / 140, (y - 410) / 65);
+    };
+    QTest::newRow("emf whose bounds miss the drawing")
+        << "emf_wrong_bounds.emf" << QSize(282, 282) << QSize(282, 132) << QSize(141, 66)
+        << trueColour << QSize(0, 0)
+        << QList<Probe>{{drawn(400, 450), Tone::Red},   {drawn(325, 425), Tone::Green},
+                        {drawn(320, 465), Tone::White}, {drawn(440, 415), Tone::White},
+                        {drawn(445, 470), Tone::Red},   {drawn(312, 412), Tone::Green}};
     auto at = [](double x, double y, QSizeF size) {
         return QPointF((x + 0.5) / size.width(), (y + 0.5) / size.height());
     };
