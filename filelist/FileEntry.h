@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 
@@ -20,6 +21,10 @@ struct FileEntry
     };
 
     std::array<QString, ColumnCount> texts;
+    // What the Size and Written Time columns sort by; their texts do not
+    // sort as their values do.
+    qint64 bytes = 0;
+    QDateTime written;
 
     const QString &name() const { return texts[Name]; }
 };

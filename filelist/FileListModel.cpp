@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileListModel.h"
 
+#include "NameSortKey.h"
+
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
@@ -89,21 +91,26 @@ void FileListModel::sort(int column, Qt::SortOrder order)
 
 void FileListModel::sortEntries(QList<FileEntry> &entries) const
 {
-    // The locale's collation without regard to case, as file managers order
-    // names. Folding first keeps case out also where the collator ignores its
-    // case setting (the C locale); keys are built once per row.
-    const QCollator collator(QLocale::system());
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const FileEntry &e : std::as_const(entries))
-        keys.push_back(collator.sortKey(e.texts[m_sortColumn].toCaseFolded()));
-
     std::vector<int> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return ascending ? keys[a].compare(keys[b]) < 0 : keys[b].compare(keys[a]) < 0;
-    });
+    const auto sortBy = [&](auto less) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
+    };
+
+    if (m_sortColumn == FileEntry::Size) {
+        sortBy([&](int a, int b) { return entries[a].bytes < entries[b].bytes; });
+    } else if (m_sortColumn == FileEntry::WrittenTime) {
+        sortBy([&](int a, int b) { return entries[a].written < entries[b].written; });
+    } else {
+        const QCollator collator(QLocale::system());
+        std::vector<NameSortKey> keys;
+        keys.reserve(entries.size());
+        for (const FileEntry &e : std::as_const(entries))
+            keys.emplace_back(e.texts[m_sortColumn], collator);
+        sortBy([&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+    }
 
     QList<FileEntry> sorted;
     sorted.reserve(entries.size());

@@ -29,7 +29,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    // Orders rows by the column's text; equal texts keep their order.
+    // Orders rows by size, by time, or by text as a person reads it (see
+    // NameSortKey); equal values keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:

@@ -57,10 +57,12 @@ QList<FileEntry> listFolder(const QString &folder, const QString &pattern,
                 continue;
             FileEntry entry;
             entry.texts[FileEntry::Name] = name;
-            entry.texts[FileEntry::Size] = ListingText::sizeText(info.isFile() ? info.size() : 0);
+            entry.bytes = info.isFile() ? info.size() : 0;
+            entry.written = info.lastModified();
+            entry.texts[FileEntry::Size] = ListingText::sizeText(entry.bytes);
             entry.texts[FileEntry::Type] = types.typeOf(name);
             entry.texts[FileEntry::Attribution] = attributes.letters();
-            entry.texts[FileEntry::WrittenTime] = times.text(info.lastModified());
+            entry.texts[FileEntry::WrittenTime] = times.text(entry.written);
             entries.append(std::move(entry));
         }
     }

@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 
 #include <Magick++.h>
 #include <QFile>
@@ -66,11 +67,6 @@ QString CleanMessage(const char *what)
     return text.trimmed();
 }
 
-bool IsCompoundDocument(const QByteArray &head)
-{
-    return head.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-}
-
 const char *CoderFor(const QString &extension)
 {
     if (extension == u"pcx")
@@ -81,8 +77,6 @@ const char *CoderFor(const QString &extension)
         return "PCD";
     if (extension == u"tga")
         return "TGA";
-    if (extension == u"pix")
-        return "PIX";
     return nullptr;
 }
 
@@ -122,11 +116,9 @@ QString MagickBackend::name() const
     return QStringLiteral("GraphicsMagick");
 }
 
-bool MagickBackend::canRead(const QString &extension, const QByteArray &head) const
+bool MagickBackend::canRead(const QString &extension, const QByteArray &) const
 {
-    if (!CoderFor(extension))
-        return false;
-    return extension != u"pix" || !IsCompoundDocument(head);
+    return CoderFor(extension) != nullptr;
 }
 
 DecodedPicture MagickBackend::decode(const QString &path, const QString &extension,
@@ -190,9 +182,6 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
             result.sourceSize.transpose(); // stored upright as a portrait
         if (image.classType() == Magick::PseudoClass && image.colorMapSize() > 0)
             result.colors = image.colorMapSize();
-        else if (extension == u"pix" && bytes.size() >= 10)
-            // GraphicsMagick does not keep the Alias header's bits per pixel.
-            result.colors = uchar(bytes[9]) == 8 ? 256 : qint64(1) << 24;
         else
             result.colors =
                 ColorCountForDepth(int(image.depth()), image.constImage()->is_grayscale);
@@ -209,12 +198,7 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
             result.error = PixelCapError(claimed);
             return result;
         }
-        if (!maxSize.isEmpty()) {
-            const QSize target = FitInside(picture.size(), maxSize);
-            if (target != picture.size())
-                picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        result.image = std::move(picture);
+        result.image = ScaledPicture(picture, FitInside(picture.size(), maxSize));
     } catch (const Magick::Exception &e) {
         result = {};
         result.error = CleanMessage(e.what());

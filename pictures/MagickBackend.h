@@ -6,9 +6,7 @@
 namespace kelvora {
 
 // GraphicsMagick for the older raster formats: PC Paintbrush (pcx and the
-// first page of dcx), Photo CD (its 768 x 512 base image), Targa and
-// Alias/Wavefront pix. A .pix that is an OLE2 compound document is FlashPix
-// and left to its own back end.
+// first page of dcx), Photo CD (its 768 x 512 base image) and Targa.
 class MagickBackend : public PictureBackend
 {
 public:

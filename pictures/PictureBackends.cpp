@@ -4,6 +4,7 @@
 #include "EpsBackend.h"
 #include "MagickBackend.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "QtImageBackend.h"
 #include "formats/FormatBackends.h"
 
@@ -28,7 +29,7 @@ const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends()
     static const std::vector<std::unique_ptr<PictureBackend>> backends = [] {
         std::vector<std::unique_ptr<PictureBackend>> list;
         list.push_back(std::make_unique<QtImageBackend>());
-        // Before GraphicsMagick: FlashPix claims the compound-document .pix files.
+        // Before GraphicsMagick, which reads none of their formats.
         for (auto &backend : createFormatBackends())
             list.push_back(std::move(backend));
         list.push_back(std::make_unique<MagickBackend>());
@@ -90,12 +91,7 @@ DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
         result.error = PixelCapError(size);
         return result;
     }
-    if (!maxSize.isEmpty()) {
-        const QSize target = FitInside(result.image.size(), maxSize);
-        if (target != result.image.size())
-            result.image =
-                result.image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
+    result.image = ScaledPicture(result.image, FitInside(result.image.size(), maxSize));
     if (!result.sourceSize.isValid())
         result.sourceSize = result.image.size();
     return result;

@@ -5,6 +5,7 @@
 #include "PictureBackends.h"
 #include "PictureLimits.h"
 #include "PictureRotation.h"
+#include "PictureScaling.h"
 #include "SystemPictureLoader.h"
 
 #include <QCoreApplication>
@@ -76,6 +77,7 @@ void PictureDecoder::setDecoded(DecodedPicture picture)
     if (picture.ok()) {
         m_error.clear();
         picture.error.clear();
+        picture.image = TrueColourPicture(picture.image);
         m_picture = std::move(picture);
     } else {
         m_error = picture.error;

@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "ResolutionProbe.h"
 
 #include <QFile>
@@ -11,8 +12,6 @@
 
 namespace kelvora {
 namespace {
-
-constexpr qint64 WholeIndexedPixels = 16LL * 1000 * 1000;
 
 bool IsIndexed(QImage::Format format)
 {
@@ -106,11 +105,9 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
     const QSize upright = turned ? stored.transposed() : stored;
     const QImage::Format storedFormat = reader.imageFormat();
 
-    // Indexed pictures of ordinary size are read whole so that their palette
-    // can be counted; they are cheap to decode.
-    const bool wholeForPalette =
-        IsIndexed(storedFormat) && qint64(stored.width()) * stored.height() <= WholeIndexedPixels;
-    if (!maxSize.isEmpty() && stored.isValid() && !wholeForPalette) {
+    // Indexed pictures are read whole: Qt's readers shrink them while reading
+    // without regard to their palette. They are cheap to decode.
+    if (!maxSize.isEmpty() && stored.isValid() && !IsIndexed(storedFormat)) {
         const QSize target = FitInside(upright, maxSize);
         if (target != upright)
             reader.setScaledSize(turned ? target.transposed() : target);
@@ -129,12 +126,7 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
     result.colors = IsIndexed(image.format()) || storedFormat == QImage::Format_Invalid
                         ? ColorCountOf(image)
                         : ColorCountForFormat(storedFormat);
-    if (!maxSize.isEmpty()) {
-        const QSize target = FitInside(image.size(), maxSize);
-        if (target != image.size())
-            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    result.image = std::move(image);
+    result.image = ScaledPicture(image, FitInside(image.size(), maxSize));
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "QtImageBackend.h"
 #include "ResolutionProbe.h"
 
@@ -63,12 +64,7 @@ DecodedPicture SystemPictureLoader::loadIcon(const QString &path, QSize maxSize)
     }
     result.sourceSize = best.size();
     result.colors = ColorCountOf(best);
-    if (!maxSize.isEmpty()) {
-        const QSize target = FitInside(best.size(), maxSize);
-        if (target != best.size())
-            best = best.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    result.image = OnWhite(best);
+    result.image = OnWhite(ScaledPicture(best, FitInside(best.size(), maxSize)));
     return result;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormatBackends.h"
 
+#include "AliasPixBackend.h"
 #include "DxfBackend.h"
 #include "EmfBackend.h"
 #include "FlashPixBackend.h"
@@ -19,6 +20,7 @@ std::vector<std::unique_ptr<PictureBackend>> createFormatBackends()
     backends.push_back(std::make_unique<DxfBackend>());
     backends.push_back(std::make_unique<GemImgBackend>());
     backends.push_back(std::make_unique<FlashPixBackend>());
+    backends.push_back(std::make_unique<AliasPixBackend>());
     return backends;
 }
 

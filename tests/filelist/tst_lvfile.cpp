@@ -3,12 +3,14 @@
 #include "lvFile.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace kelvora;
@@ -196,15 +198,15 @@ private slots:
                               QPoint(x, header->height() / 2));
         };
 
-        clickHeader(1); // Size: 0KB 10KB 1KB 2KB 9KB, ascending by text
+        clickHeader(1); // Size: 0KB 1KB 2KB 9KB 10KB, ascending by bytes
         QCOMPARE(listed(list),
-                 (QStringList{"delta.txt", "Alpha.png", "README", "gamma.jpg", "beta.jpg"}));
+                 (QStringList{"delta.txt", "README", "gamma.jpg", "beta.jpg", "Alpha.png"}));
         QCOMPARE(list.FileName(), QStringLiteral("README")); // the selection follows its file
-        QCOMPARE(list.ListIndex(), 2);
+        QCOMPARE(list.ListIndex(), 1);
 
         clickHeader(1);
         QCOMPARE(listed(list),
-                 (QStringList{"beta.jpg", "gamma.jpg", "README", "Alpha.png", "delta.txt"}));
+                 (QStringList{"Alpha.png", "beta.jpg", "gamma.jpg", "README", "delta.txt"}));
         QCOMPARE(list.sortOrder(), Qt::DescendingOrder);
 
         clickHeader(0); // a new column keeps the order last used
@@ -217,6 +219,63 @@ private slots:
         // A refresh keeps the sort.
         list.Refresh();
         QCOMPARE(list.List(0), QStringLiteral("README"));
+    }
+
+    void sortsByValue_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("names"); // in the order the files are made
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<QList<QDateTime>>("times");
+        QTest::addColumn<QStringList>("ascending");
+
+        const QDateTime t(QDate(2023, 9, 5), QTime(10, 0));
+        const QList<QDateTime> sameTime(6, t);
+        const QList<qint64> sameSize(6, 1);
+        QTest::newRow("names, numbers by value and case aside")
+            << 0 << QStringList{"IMG 10.jpg",  "img 2.jpg", "IMG 1.jpg",
+                                "Img 02b.jpg", "a.jpg",     "IMG 9.JPG"}
+            << sameSize << sameTime << QStringList{"a.jpg",       "IMG 1.jpg", "img 2.jpg",
+                                                   "Img 02b.jpg", "IMG 9.JPG", "IMG 10.jpg"};
+        QTest::newRow("sizes by bytes, not by their texts")
+            << 1 << QStringList{"a", "b", "c", "d", "e", "f"}
+            << QList<qint64>{10 * 1024, 9 * 1024, 1024 * 1065, 275 * 1024, 2048, 1025} << sameTime
+            << QStringList{"f", "e", "b", "a", "d", "c"};
+        QTest::newRow("times by time, not by their texts")
+            << 4 << QStringList{"a", "b", "c", "d", "e", "f"} << sameSize
+            << QList<QDateTime>{t,
+                                t.addDays(26),
+                                t.addYears(-1).addMonths(3),
+                                t.addSecs(60),
+                                t.addSecs(-3600),
+                                t.addDays(-40)}
+            << QStringList{"c", "f", "e", "a", "d", "b"};
+    }
+    void sortsByValue()
+    {
+        QFETCH(int, column);
+        QFETCH(QStringList, names);
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(QList<QDateTime>, times);
+        QFETCH(QStringList, ascending);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            makeFile(dir.filePath(names.at(i)), sizes.at(i));
+            QFile file(dir.filePath(names.at(i)));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(times.at(i), QFileDevice::FileModificationTime));
+        }
+        lvFile list;
+        list.setPath(dir.path());
+        if (column != list.sortColumn())
+            list.sortByColumnClick(column); // keeps the ascending order
+        QCOMPARE(list.sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(listed(list), ascending);
+        list.sortByColumnClick(column);
+        QStringList descending = ascending;
+        std::reverse(descending.begin(), descending.end());
+        QCOMPARE(listed(list), descending);
     }
 
     void mouseClickAndDoubleClick()

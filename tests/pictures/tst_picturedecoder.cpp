@@ -66,6 +66,8 @@ private slots:
     void badInput_data();
     void badInput();
     void truncatedJpeg();
+    void twoColourReduced_data();
+    void twoColourReduced();
     void rotation_data();
     void rotation();
     void decoderMembers();
@@ -348,6 +350,56 @@ void TestPictureDecoder::truncatedJpeg()
     QCOMPARE(scaled.image.size(), QSize(40, 30));
 }
 
+void TestPictureDecoder::twoColourReduced_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("scaledByCaller"); // full picture, reduced after loading
+    for (const char *name : {"two_colour.png", "two_colour.bmp"}) {
+        QTest::addRow("%s reduced by the decoder", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s reduced by the caller", name) << QString::fromLatin1(name) << true;
+    }
+    // Large enough to be reduced while it is read rather than afterwards.
+    QTest::newRow("large png reduced by the decoder") << "large" << false;
+}
+
+void TestPictureDecoder::twoColourReduced()
+{
+    // One bit per pixel with a blue and yellow palette, drawn at a quarter of
+    // its size as previews and prints do.
+    QFETCH(QString, fixture);
+    QFETCH(bool, scaledByCaller);
+    const QSize quarter(16, 12);
+    QString path = Fixture(fixture);
+    if (fixture == u"large") {
+        path = m_scratch.filePath(QStringLiteral("two_colour_large.png"));
+        QImage large(4800, 3600, QImage::Format_Mono);
+        large.setColorTable({qRgb(0, 0, 255), qRgb(255, 255, 0)});
+        for (int y = 0; y < large.height(); ++y) {
+            uchar *line = large.scanLine(y);
+            std::fill(line, line + 300, uchar(0x00));
+            std::fill(line + 300, line + 600, uchar(0xFF));
+        }
+        QVERIFY(large.save(path, "PNG"));
+    }
+    QImage image;
+    if (scaledByCaller) {
+        PictureDecoder decoder;
+        QVERIFY2(LoadPictureFile(decoder, path), qPrintable(decoder.error()));
+        QCOMPARE(decoder.colorCount(), qint64(2));
+        image = decoder.picture().scaled(quarter, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        const DecodedPicture picture = LoadPictureScaled(path, quarter);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.colors, qint64(2));
+        image = picture.image;
+    }
+    QCOMPARE(image.size(), quarter);
+    for (const QPoint p : {QPoint(2, 2), QPoint(6, 9), QPoint(4, 6)})
+        QVERIFY2(Near(image.pixel(p), Qt::blue, 8), qPrintable(QColor(image.pixel(p)).name()));
+    for (const QPoint p : {QPoint(10, 2), QPoint(13, 9), QPoint(12, 6)})
+        QVERIFY2(Near(image.pixel(p), Qt::yellow, 8), qPrintable(QColor(image.pixel(p)).name()));
+}
+
 void TestPictureDecoder::rotation_data()
 {
     QTest::addColumn<int>("angle");
@@ -447,11 +499,23 @@ void TestPictureDecoder::backendOrder()
     QCOMPARE(names.mid(names.size() - 2),
              (QStringList{QStringLiteral("GraphicsMagick"), QStringLiteral("Ghostscript")}));
 
-    // A compound-document .pix is FlashPix, not an Alias picture.
+    // A compound-document .pix is FlashPix, any other an Alias picture; both
+    // are read by our own readers, not by GraphicsMagick.
     const QByteArray compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    const QByteArray alias("\x00\x30\x00\x20\x00\x00\x00\x00\x00\x08", 10);
     MagickBackend magick;
     QVERIFY(!magick.canRead(QStringLiteral("pix"), compound));
-    QVERIFY(magick.canRead(QStringLiteral("pix"), QByteArray("\x00\x30\x00\x20", 4)));
+    QVERIFY(!magick.canRead(QStringLiteral("pix"), alias));
+    if (PictureBackends().size() <= 3)
+        return;
+    const auto claimant = [](const QByteArray &head) {
+        for (const auto &backend : PictureBackends())
+            if (backend->canRead(QStringLiteral("pix"), head))
+                return backend->name();
+        return QString();
+    };
+    QCOMPARE(claimant(compound), QStringLiteral("FlashPix"));
+    QCOMPARE(claimant(alias), QStringLiteral("Alias/Wavefront"));
 }
 
 void TestPictureDecoder::formatBackendsReached_data()
@@ -463,6 +527,7 @@ void TestPictureDecoder::formatBackendsReached_data()
     QTest::newRow("dxf") << "dxf_shapes.dxf";
     QTest::newRow("GEM img") << "gem_ximg.img";
     QTest::newRow("FlashPix pix, not GraphicsMagick's") << "fpx_jpeg.pix";
+    QTest::newRow("Alias pix, 8-bit grey") << "alias_grey.pix";
 }
 
 void TestPictureDecoder::formatBackendsReached()

@@ -17,7 +17,8 @@ enum class Tone
     Red,
     Green,
     Blue,
-    Yellow
+    Yellow,
+    LightGrey
 };
 
 // A pixel to look at, as a fraction of the picture's width and height.
@@ -48,6 +49,8 @@ bool matches(QRgb c, Tone tone)
         return b > 200 && r < 60 && g < 60;
     case Tone::Yellow:
         return r > 200 && g > 200 && b < 60;
+    case Tone::LightGrey:
+        return r > 170 && r < 215 && g == r && b == r;
     }
     return false;
 }
@@ -121,8 +124,8 @@ void TestFormats::claims_data()
     QTest::newRow("gem") << "img" << QByteArray::fromHex("00010008") << "GEM IMG";
     QTest::newRow("dxf") << "dxf" << QByteArray("  0\nSECTION\n") << "DXF";
     QTest::newRow("flashpix") << "pix" << ole << "FlashPix";
-    QTest::newRow("alias pix is not ours")
-        << "pix" << QByteArray::fromHex("0080004000000000") << "";
+    QTest::newRow("alias pix") << "pix" << QByteArray::fromHex("00800040000000000018")
+                               << "Alias/Wavefront";
     QTest::newRow("compound document of another kind") << "doc" << ole << "";
     QTest::newRow("png is not ours") << "png" << QByteArray("\x89PNG\r\n\x1a\n") << "";
 }
@@ -189,6 +192,23 @@ void TestFormats::decode_data()
             << file << QSize(300, 60) << QSize(120, 60) << QSize(200, 100) << trueColour
             << QSize(0, 0) << rectProbes;
     }
+    // Drawn at (300,400) inside a frame the size of a page: the bounds say
+    // where, or, when they miss the drawing, the drawing itself does.
+    QTest::newRow("emf placed by its bounds")
+        << "emf_offset.emf" << QSize() << QSize(200, 100) << QSize(200, 100) << trueColour
+        << QSize(0, 0) << rectProbes;
+    QTest::newRow("emf placed by its bounds, reduced")
+        << "emf_offset.emf" << QSize(100, 100) << QSize(100, 50) << QSize(200, 100) << trueColour
+        << QSize(0, 0) << rectProbes;
+    auto drawn = [](double x, double y) {
+        return QPointF((x - 310) / 140, (y - 410) / 65);
+    };
+    QTest::newRow("emf whose bounds miss the drawing")
+        << "emf_wrong_bounds.emf" << QSize(282, 282) << QSize(282, 132) << QSize(141, 66)
+        << trueColour << QSize(0, 0)
+        << QList<Probe>{{drawn(400, 450), Tone::Red},   {drawn(325, 425), Tone::Green},
+                        {drawn(320, 465), Tone::White}, {drawn(440, 415), Tone::White},
+                        {drawn(445, 470), Tone::Red},   {drawn(312, 412), Tone::Green}};
     auto at = [](double x, double y, QSizeF size) {
         return QPointF((x + 0.5) / size.width(), (y + 0.5) / size.height());
     };
@@ -242,6 +262,26 @@ void TestFormats::decode_data()
     QTest::newRow("flashpix monochrome")
         << "fpx_mono.pix" << QSize() << QSize(64, 64) << QSize(64, 64) << qint64(256)
         << QSize(100, 100) << QList<Probe>{{{0.2, 0.5}, Tone::Dark}, {{0.8, 0.5}, Tone::White}};
+    const QList<Probe> greyProbes{{{0.02, 0.02}, Tone::Dark},     {{0.98, 0.45}, Tone::Dark},
+                                  {{0.5, 0.25}, Tone::Dark},      {{0.1, 0.6}, Tone::LightGrey},
+                                  {{0.4, 0.95}, Tone::LightGrey}, {{0.6, 0.6}, Tone::White},
+                                  {{0.98, 0.98}, Tone::White}};
+    QTest::newRow("alias 8-bit grey") << "alias_grey.pix" << QSize() << QSize(48, 32)
+                                      << QSize(48, 32) << qint64(256) << QSize(0, 0) << greyProbes;
+    QTest::newRow("alias 8-bit grey reduced")
+        << "alias_grey.pix" << QSize(24, 24) << QSize(24, 16) << QSize(48, 32) << qint64(256)
+        << QSize(0, 0) << greyProbes;
+    QTest::newRow("alias 24-bit, runs across rows")
+        << "alias_rows.pix" << QSize() << QSize(48, 32) << QSize(48, 32) << trueColour
+        << QSize(0, 0) << QList<Probe>{{{0.02, 0.02}, Tone::Red},  {{0.98, 0.45}, Tone::Red},
+                                       {{0.1, 0.6}, Tone::Blue},   {{0.4, 0.98}, Tone::Blue},
+                                       {{0.6, 0.6}, Tone::Yellow}, {{0.98, 0.98}, Tone::Yellow}};
+    QTest::newRow("alias 24-bit, run per half row")
+        << "quad.pix" << QSize(12, 12) << QSize(12, 8) << QSize(48, 32) << trueColour << QSize(0, 0)
+        << QList<Probe>{{{0.25, 0.25}, Tone::Red},
+                        {{0.75, 0.25}, Tone::Green},
+                        {{0.25, 0.75}, Tone::Blue},
+                        {{0.75, 0.75}, Tone::Yellow}};
     QTest::newRow("dxf default size") << "dxf_shapes.dxf" << QSize() << QSize(1024, 532)
                                       << QSize(1024, 532) << qint64(2) << QSize(0, 0) << dxfProbes;
     QTest::newRow("dxf drawn large") << "dxf_shapes.dxf" << QSize(4000, 4000) << QSize(4000, 2077)
@@ -296,7 +336,7 @@ void TestFormats::damaged_data()
     for (int i = 0; i < 5000; ++i)
         garbage.append(char((i * 7919 + 13) % 251));
 
-    for (const QString &ext : QStringList{"wmf", "emf", "wpg", "dxf", "img"}) {
+    for (const QString &ext : QStringList{"wmf", "emf", "wpg", "dxf", "img", "pix"}) {
         QTest::addRow("%s empty", qPrintable(ext)) << "empty." + ext << QByteArray();
         QTest::addRow("%s garbage", qPrintable(ext)) << "garbage." + ext << garbage;
     }
@@ -321,6 +361,18 @@ void TestFormats::damaged_data()
         << "x.pix"
         << firstPart("fpx_mono.pix", 1.0)
                .replace(QByteArray("D\0a\0t\0a\0"), QByteArray("X\0a\0t\0a\0"));
+    const QByteArray alias = firstPart("alias_rows.pix", 1.0);
+    QTest::newRow("alias truncated") << "x.pix" << firstPart("alias_rows.pix", 0.6);
+    QTest::newRow("alias header only") << "x.pix" << alias.left(10);
+    QTest::newRow("alias cut inside the last run") << "x.pix" << alias.left(alias.size() - 1);
+    QTest::newRow("alias 16 bits per pixel")
+        << "x.pix" << QByteArray(alias).replace(8, 2, QByteArray::fromHex("0010"));
+    QTest::newRow("alias no width")
+        << "x.pix" << QByteArray(alias).replace(0, 2, QByteArray::fromHex("0000"));
+    QTest::newRow("alias run of zero pixels")
+        << "x.pix" << QByteArray(alias).replace(10, 1, QByteArray(1, '\0'));
+    QTest::newRow("alias 65535 x 65535 from a few bytes")
+        << "x.pix" << QByteArray::fromHex("FFFFFFFF000000000008") + QByteArray(64, '\xff');
     QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
     QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
     QTest::newRow("dxf cut among the entities") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.7);
