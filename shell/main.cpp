@@ -52,7 +52,10 @@ int printToPdf(const QStringList &arguments)
         err << "Usage: kelvora /PrintToPDF <document.kvd> <output.pdf>\n";
         return 2;
     }
-    return PrintDocumentToPdf(arguments.at(at + 1), arguments.at(at + 2), err);
+    // Messages then name the files the user meant, wherever they are.
+    const QDir here = QDir::current();
+    return PrintDocumentToPdf(QDir::cleanPath(here.absoluteFilePath(arguments.at(at + 1))),
+                              QDir::cleanPath(here.absoluteFilePath(arguments.at(at + 2))), err);
 }
 
 bool hasPrintToPdfSwitch(int argc, char *argv[])
@@ -84,7 +87,10 @@ int main(int argc, char *argv[])
     // The hidden server window keeps the program alive behind its tray icon.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString commandLine = CommandLine::Join(QApplication::arguments().mid(1));
+    // The running copy has a current folder of its own: a relative path
+    // must be resolved here, before the line is forwarded.
+    const QString commandLine = CommandLine::WithAbsolutePath(
+        CommandLine::Join(QApplication::arguments().mid(1)), QDir::currentPath());
     AppInfo::DecimalSeparator();
     FileTypeTable();
 
