@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmDDEServer.h"
 
+#include "CommandQueue.h"
 #include "InstanceLink.h"
 
 #include <QtDebug>
@@ -24,6 +25,11 @@ bool frmDDEServer::startLink()
         return true;
     qWarning("Kelvora cannot listen for other copies: %s", qPrintable(m_server->errorString()));
     return false;
+}
+
+int frmDDEServer::pendingCommands() const
+{
+    return m_server->commands().pending();
 }
 
 } // namespace kelvora

@@ -127,7 +127,9 @@ int main(int argc, char *argv[])
                                  AppInfo::VersionText());
 
     dispatcher.DispatchCommandLine(commandLine, CommandDispatcher::Origin::FirstStart);
-    if (dispatcher.endRequested())
+    // Another copy may have handed over a command while a message of this
+    // start was open; it was answered, so it runs rather than being lost.
+    if (dispatcher.endRequested() && server->pendingCommands() == 0)
         return 0;
     return app.exec();
 }
