@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -22,6 +23,21 @@ const QString kCantOpen = QStringLiteral("Can't Open the File!");
 const QString kNoPrinterStops = QStringLiteral("Can't find the printer!\nKelvora Stops!");
 const QString kNoPrinterViewer =
     QStringLiteral("Can't find the printer!\nYou may only run the Album Viewer!");
+
+QString WindowTitle(const QString &name)
+{
+    if (name == WindowName::Toolbar)
+        return QStringLiteral("launcher toolbar");
+    if (name == WindowName::AlbumViewer)
+        return QStringLiteral("Album Viewer");
+    if (name == WindowName::ImageViewer)
+        return QStringLiteral("image viewer");
+    if (name == WindowName::SlideShow)
+        return QStringLiteral("slide show");
+    if (name == WindowName::AlbumPrinter)
+        return QStringLiteral("Album Printer");
+    return name;
+}
 
 } // namespace
 
@@ -38,6 +54,32 @@ void CommandDispatcher::endProgram(Origin origin)
         m_endRequested = true;
 }
 
+bool CommandDispatcher::windowBuilt(const QString &name)
+{
+    if (m_windows.isRegistered(name))
+        return true;
+    m_windowMissing = true;
+    m_messenger.show(
+        MessageIcon::Information,
+        QStringLiteral("The %1 is not part of this version of Kelvora.").arg(WindowTitle(name)));
+    return false;
+}
+
+bool CommandDispatcher::showWindow(const QString &name)
+{
+    if (!windowBuilt(name))
+        return false;
+    m_windows.show(name);
+    return true;
+}
+
+bool CommandDispatcher::anyWindowVisible() const
+{
+    const QList<QWidget *> windows = m_windows.loadedWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return w && w->isVisible(); });
+}
+
 void CommandDispatcher::showAlbumPrinterOrStop(Origin origin, bool *stopped)
 {
     *stopped = !m_printers.isPrinterInstalled();
@@ -51,10 +93,16 @@ void CommandDispatcher::showAlbumPrinterOrStop(Origin origin, bool *stopped)
 
 void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin origin)
 {
-    m_windows.show(WindowName::Toolbar);
+    // Every command shows the toolbar first, but only a bare start is about
+    // the toolbar itself: the others do not complain when it is missing.
+    const CommandCode code = CommandLine::Classify(commandLine);
+    if (code != CommandCode::None && m_windows.isRegistered(WindowName::Toolbar))
+        m_windows.show(WindowName::Toolbar);
+    m_windowMissing = false;
     bool stopped = false;
-    switch (CommandLine::Classify(commandLine)) {
+    switch (code) {
     case CommandCode::None:
+        showWindow(WindowName::Toolbar);
         break;
     case CommandCode::AlbumPrinter:
         showAlbumPrinterOrStop(origin, &stopped);
@@ -65,10 +113,10 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
             m_messenger.show(MessageIcon::Information, kCantOpen);
         break;
     case CommandCode::AlbumViewer:
-        m_windows.show(WindowName::AlbumViewer);
+        showWindow(WindowName::AlbumViewer);
         break;
     case CommandCode::ViewImage:
-        if (!ViewImageFromCommandLine(commandLine)) {
+        if (windowBuilt(WindowName::ImageViewer) && !ViewImageFromCommandLine(commandLine)) {
             m_messenger.show(MessageIcon::Information, kCantOpen);
             endProgram(origin);
         }
@@ -80,10 +128,10 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
                 m_windows.show(WindowName::AlbumPrinter);
             } else {
                 m_messenger.show(MessageIcon::Information, kNoPrinterViewer);
-                m_windows.show(WindowName::AlbumViewer);
+                showWindow(WindowName::AlbumViewer);
             }
         } else {
-            m_windows.show(WindowName::AlbumViewer);
+            showWindow(WindowName::AlbumViewer);
         }
         break;
     case CommandCode::OpenAlbumPrinterList:
@@ -92,9 +140,14 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
             m_messenger.show(MessageIcon::Information, kCantOpen);
         break;
     case CommandCode::OpenListForSlideShow:
-        SlideShowFromCommandLine(commandLine);
+        if (windowBuilt(WindowName::SlideShow))
+            SlideShowFromCommandLine(commandLine);
         break;
     }
+    // A first start whose window is missing would otherwise run on with
+    // nothing on screen, and every later start would hand over to it.
+    if (m_windowMissing && !anyWindowVisible())
+        endProgram(origin);
 }
 
 bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine)

@@ -45,12 +45,18 @@ public:
 
 private:
     void showAlbumPrinterOrStop(Origin origin, bool *stopped);
+    // Shows the window a switch asks for; false, after telling the user, when
+    // this build has no such window.
+    bool showWindow(const QString &name);
+    bool windowBuilt(const QString &name);
+    bool anyWindowVisible() const;
     void endProgram(Origin origin);
 
     WindowRegistry &m_windows;
     Messenger &m_messenger;
     const PrinterPresence &m_printers;
     bool m_endRequested = false;
+    bool m_windowMissing = false;
 };
 
 } // namespace kelvora

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace kelvora::CommandLine {
@@ -76,6 +77,37 @@ QString ExtractPath(const QString &commandLine, const QString &switchText)
     if (path.endsWith(QLatin1Char('"')))
         path.chop(1);
     return path;
+}
+
+bool TakesPath(CommandCode code)
+{
+    switch (code) {
+    case CommandCode::AddAlbumPrinterList:
+    case CommandCode::ViewImage:
+    case CommandCode::OpenAlbumPrinterList:
+    case CommandCode::OpenListForSlideShow:
+        return true;
+    case CommandCode::None:
+    case CommandCode::AlbumPrinter:
+    case CommandCode::AlbumViewer:
+    case CommandCode::Auto:
+        return false;
+    }
+    return false;
+}
+
+QString WithAbsolutePath(const QString &commandLine, const QString &currentFolder)
+{
+    const CommandCode code = Classify(commandLine);
+    if (!TakesPath(code))
+        return commandLine;
+    const QString switchText = SwitchText(code);
+    const QString path = ExtractPath(commandLine, switchText);
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return commandLine;
+    const qsizetype end = FindSwitch(commandLine, switchText) + switchText.size();
+    return commandLine.left(end) + QLatin1Char(' ') +
+           QDir::cleanPath(QDir(currentFolder).absoluteFilePath(path));
 }
 
 bool PathExists(const QString &path)

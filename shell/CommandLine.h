@@ -40,6 +40,14 @@ bool PathExists(const QString &path);
 
 QString SwitchText(CommandCode code);
 
+// Whether the switch's action takes a path (the text after the switch).
+bool TakesPath(CommandCode code);
+
+// The command line with the path of the switch it acts on made absolute
+// against currentFolder, so that it means the same file in the running copy,
+// whose current folder is another. Other text is kept as it stands.
+QString WithAbsolutePath(const QString &commandLine, const QString &currentFolder);
+
 } // namespace CommandLine
 
 inline CommandCode ClassifyCommandLine(const QString &commandLine)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InstanceLink.h"
 
+#include "CommandQueue.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -112,7 +114,8 @@ bool InstanceLock::tryLock()
 }
 
 InstanceServer::InstanceServer(Dispatch dispatch, QObject *parent)
-    : QObject(parent), m_dispatch(std::move(dispatch)), m_server(new QLocalServer(this))
+    : QObject(parent), m_commands(new CommandQueue(std::move(dispatch), this)),
+      m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &InstanceServer::onNewConnection);
@@ -175,25 +178,10 @@ void InstanceServer::onReadyRead(QLocalSocket *socket)
     // Control characters have no place in a command line.
     commandLine.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
     socket->setProperty("kelvoraQueued", true);
-    m_queue.append(Pending{socket, commandLine});
-    runQueue();
-}
-
-void InstanceServer::runQueue()
-{
-    if (m_dispatching)
-        return;
-    m_dispatching = true;
-    while (!m_queue.isEmpty()) {
-        const Pending next = m_queue.takeFirst();
-        m_dispatch(next.commandLine);
-        if (next.socket && next.socket->state() == QLocalSocket::ConnectedState) {
-            next.socket->write(QByteArray(1, kAck));
-            next.socket->flush();
-            next.socket->disconnectFromServer();
-        }
-    }
-    m_dispatching = false;
+    socket->write(QByteArray(1, kAck));
+    socket->flush();
+    socket->disconnectFromServer();
+    m_commands->enqueue(commandLine);
 }
 
 } // namespace kelvora

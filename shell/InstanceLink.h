@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -17,7 +15,7 @@ namespace kelvora {
 
 // One running copy per user: the first copy holds a lock file and listens on a
 // local socket in a private folder; a later copy sends its command line there
-// and waits for the acknowledgement that follows the dispatch.
+// and waits for the acknowledgement that it was queued.
 namespace InstanceLink {
 
 inline constexpr int kAttempts = 5;
@@ -54,9 +52,11 @@ private:
     std::unique_ptr<QLockFile> m_lock;
 };
 
-// Receives command lines from other copies and runs them one after another:
-// a command that arrives while another is dispatched (a message box open) waits
-// its turn. The acknowledgement goes back once the dispatch has returned.
+class CommandQueue;
+
+// Receives command lines from other copies. Each is answered as soon as it is
+// queued, so the sender never waits on a dialog of this copy; the queue
+// carries them out one after another when nothing else is running.
 class InstanceServer : public QObject
 {
     Q_OBJECT
@@ -69,22 +69,14 @@ public:
 
     bool listen(const QString &socketPath = InstanceLink::socketPath());
     QString errorString() const;
+    CommandQueue &commands() const { return *m_commands; }
 
 private:
-    struct Pending
-    {
-        QPointer<QLocalSocket> socket;
-        QString commandLine;
-    };
-
     void onNewConnection();
     void onReadyRead(QLocalSocket *socket);
-    void runQueue();
 
-    Dispatch m_dispatch;
+    CommandQueue *m_commands;
     QLocalServer *m_server;
-    QList<Pending> m_queue;
-    bool m_dispatching = false;
 };
 
 } // namespace kelvora

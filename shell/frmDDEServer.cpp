@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmDDEServer.h"
 
+#include "CommandQueue.h"
 #include "InstanceLink.h"
 #include "ProgramIcon.h"
 #include "SettingsPropertyBag.h"
@@ -136,6 +137,11 @@ void frmDDEServer::endWhenNothingIsLeft()
             m_registry.isLoaded(WindowName::DDEServer))
             m_registry.closeAllWindows();
     });
+}
+
+int frmDDEServer::pendingCommands() const
+{
+    return m_server->commands().pending();
 }
 
 } // namespace kelvora

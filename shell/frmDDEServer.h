@@ -33,6 +33,8 @@ public:
     // Starts listening for other copies; false (with a warning) when the
     // socket cannot be created, in which case later starts cannot forward.
     bool startLink();
+    // Command lines from other copies that were answered but not yet run.
+    int pendingCommands() const;
 
     trayvane::Trayvane *trayIcon() const { return Trayvane1; }
     QMenu *statusbarMenu() const { return mnuStatusbarMenu; }

@@ -46,7 +46,10 @@ int printToPdf(const QStringList &arguments)
         err << "Usage: kelvora /PrintToPDF <document.kvd> <output.pdf>\n";
         return 2;
     }
-    return PrintDocumentToPdf(arguments.at(at + 1), arguments.at(at + 2), err);
+    // Messages then name the files the user meant, wherever they are.
+    const QDir here = QDir::current();
+    return PrintDocumentToPdf(QDir::cleanPath(here.absoluteFilePath(arguments.at(at + 1))),
+                              QDir::cleanPath(here.absoluteFilePath(arguments.at(at + 2))), err);
 }
 
 bool hasPrintToPdfSwitch(int argc, char *argv[])
@@ -78,7 +81,10 @@ int main(int argc, char *argv[])
     // The hidden server window keeps the program alive behind its tray icon.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QString commandLine = CommandLine::Join(QApplication::arguments().mid(1));
+    // The running copy has a current folder of its own: a relative path
+    // must be resolved here, before the line is forwarded.
+    const QString commandLine = CommandLine::WithAbsolutePath(
+        CommandLine::Join(QApplication::arguments().mid(1)), QDir::currentPath());
     AppInfo::DecimalSeparator();
     FileTypeTable();
 
@@ -115,7 +121,9 @@ int main(int argc, char *argv[])
                                  AppInfo::VersionText());
 
     dispatcher.DispatchCommandLine(commandLine, CommandDispatcher::Origin::FirstStart);
-    if (dispatcher.endRequested())
+    // Another copy may have handed over a command while a message of this
+    // start was open; it was answered, so it runs rather than being lost.
+    if (dispatcher.endRequested() && server->pendingCommands() == 0)
         return 0;
     // Shown only now, so that the window the command line opened does not
     // cover it.

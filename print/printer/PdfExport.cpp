@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <unistd.h>
 
 namespace kelvora {
@@ -28,6 +29,15 @@ public:
     {}
     void itemPrinted(int, const QString &, int) override {}
     bool cancelRequested() override { return false; }
+    // Printing goes on without the picture, but the user learns why.
+    void pictureFailed(const QString &path, const QString &reason) override
+    {
+        if (m_failed.contains(path))
+            return;
+        m_failed.insert(path);
+        m_err << Tr("Cannot read the picture %1: %2").arg(QDir::toNativeSeparators(path), reason)
+              << Qt::endl;
+    }
     void pageFinished(int page) override
     {
         if (!m_show)
@@ -41,6 +51,7 @@ private:
     int m_first;
     int m_last;
     bool m_show;
+    QSet<QString> m_failed;
 };
 
 } // namespace

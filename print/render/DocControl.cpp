@@ -265,9 +265,11 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
             PrefetchFrom(target, k, count, preview, zoom);
         if (item->Style() == PhotoItem::Picture) {
             // A picture that cannot be loaded leaves its cell empty; the label still prints.
-            dp.PrintOutPicture(target, item->LocalFilePath(), unit, item->PrintX(), item->PrintY(),
-                               item->PrintWidth(), item->PrintHeight(), Effects(*item), zoom,
-                               margin);
+            if (!dp.PrintOutPicture(target, item->LocalFilePath(), unit, item->PrintX(),
+                                    item->PrintY(), item->PrintWidth(), item->PrintHeight(),
+                                    Effects(*item), zoom, margin) &&
+                monitor)
+                monitor->pictureFailed(item->LocalFilePath(), dp.LastPictureError());
         }
         const kelvora::ItemLabel &label = item->ItemLabel();
         if (label.Style() != ItemLabel::None) {

@@ -17,6 +17,8 @@ public:
     virtual bool cancelRequested() = 0;
     // After a whole page was drawn.
     virtual void pageFinished(int /*page*/) {}
+    // A picture could not be read; its cell stays empty.
+    virtual void pictureFailed(const QString & /*path*/, const QString & /*reason*/) {}
 };
 
 // How a print or preview ended.

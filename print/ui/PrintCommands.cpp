@@ -3,6 +3,7 @@
 
 #include "BusyPointer.h"
 #include "DocControl.h"
+#include "EventLoopGuard.h"
 #include "Messages.h"
 #include "PrintDialog.h"
 #include "QtPrinterSystem.h"
@@ -70,6 +71,9 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
     }
 
     BusyPointer busy;
+    // The progress window lets events run between items while the job
+    // reads the owner's document.
+    EventLoopGuard printing;
     frmOnPrinting progress(owner);
     progress.show();
     progress.ProgressBar->setValue(0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmPrintPreview.h"
 
+#include "EventLoopGuard.h"
 #include "Messages.h"
 #include "SettingsStore.h"
 #include "ValueText.h"
@@ -266,7 +267,11 @@ void frmPrintPreview::drawPage()
 {
     if (!host)
         return;
-    const PrintResult result = host->PreviewPage(hsrPage->value(), zoom, outlines);
+    // The document is borrowed from the Album Printer while the page draws.
+    const PrintResult result = [&] {
+        EventLoopGuard drawing;
+        return host->PreviewPage(hsrPage->value(), zoom, outlines);
+    }();
     if (result.status == PrintResult::Failed) {
         const QString text = result.error + QStringLiteral("\nStop Printing!!");
         if (m_messenger)

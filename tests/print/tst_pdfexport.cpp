@@ -4,6 +4,7 @@
 #include "PdfExport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +41,8 @@ private slots:
     void failures_data();
     void failures();
     void failureKeepsAnOldFile();
+    void unreadablePicturesAreNamed();
+    void programTakesRelativePaths();
 
 private:
     QString writeDocument(int pictures);
@@ -151,6 +154,82 @@ void TestPdfExport::failureKeepsAnOldFile()
     QVERIFY(PrintDocumentToPdf(writeDocument(0), pdf, err) != 0);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old contents"));
+}
+
+void TestPdfExport::unreadablePicturesAreNamed()
+{
+    const QString folder = m_dir->path() + QLatin1Char('/');
+    QFile broken(folder + QStringLiteral("broken.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no picture");
+    broken.close();
+    Doc doc;
+    doc.setPrintScale(5);
+    doc.DefaultPhoto().setPrintScale(5);
+    doc.DefaultPhoto().setPrintWidth(3);
+    doc.DefaultPhoto().setPrintHeight(4);
+    doc.DefaultLabel().setPrintScale(5);
+    doc.Add(QStringLiteral("red_300x200.png"), Fixtures);
+    doc.Add(QStringLiteral("gone.jpg"), folder);
+    doc.Add(QStringLiteral("broken.png"), folder);
+    doc.Add(QStringLiteral("gone.jpg"), folder); // the same picture twice: told once
+    const QString path = m_dir->filePath(QStringLiteral("album.kvd"));
+    QVERIFY(DocFile::SaveDOCFile(doc, path));
+
+    QString messages;
+    QTextStream err(&messages);
+    // The pictures that could be read still print: the status stays success.
+    QCOMPARE(PrintDocumentToPdf(path, m_dir->filePath(QStringLiteral("out.pdf")), err), 0);
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out.pdf"))));
+    const QStringList lines = messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    const QString names[] = {folder + QStringLiteral("gone.jpg"),
+                             folder + QStringLiteral("broken.png")};
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY2(lines.at(i).contains(names[i]), qPrintable(lines.at(i)));
+        // A reason follows the path.
+        const QString reason = lines.at(i).mid(lines.at(i).indexOf(names[i]) + names[i].size());
+        QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2,
+                 qPrintable(lines.at(i)));
+    }
+}
+
+// The program itself, started in the document's folder with relative paths:
+// the output lands there and messages name the files in full.
+void TestPdfExport::programTakesRelativePaths()
+{
+    const QString program = QStringLiteral(KELVORA_BIN_DIR "/kelvora");
+    if (!QFileInfo::exists(program))
+        QSKIP("the program is not built");
+    Doc doc;
+    doc.setPrintScale(5);
+    doc.DefaultPhoto().setPrintScale(5);
+    doc.DefaultPhoto().setPrintWidth(3);
+    doc.DefaultPhoto().setPrintHeight(4);
+    doc.DefaultLabel().setPrintScale(5);
+    doc.Add(QStringLiteral("red_300x200.png"), Fixtures);
+    doc.Add(QStringLiteral("gone.jpg"), m_dir->path() + QLatin1Char('/'));
+    QVERIFY(DocFile::SaveDOCFile(doc, m_dir->filePath(QStringLiteral("album.kvd"))));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("out")));
+
+    QProcess run;
+    run.setWorkingDirectory(m_dir->path());
+    run.start(program, {QStringLiteral("/PrintToPDF"), QStringLiteral("album.kvd"),
+                        QStringLiteral("out/album.pdf")});
+    QVERIFY(run.waitForFinished(60000));
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out/album.pdf"))));
+    QVERIFY2(err.contains(QStringLiteral("Cannot read the picture ") +
+                          m_dir->filePath(QStringLiteral("gone.jpg")) + QStringLiteral(": ")),
+             qPrintable(err));
+
+    run.start(program,
+              {QStringLiteral("/PrintToPDF"), QStringLiteral("none.kvd"), QStringLiteral("x.pdf")});
+    QVERIFY(run.waitForFinished(60000));
+    QVERIFY(run.exitCode() != 0);
+    const QString missing = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(missing.contains(m_dir->filePath(QStringLiteral("none.kvd"))), qPrintable(missing));
 }
 
 QTEST_MAIN(TestPdfExport)

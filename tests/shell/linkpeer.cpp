@@ -2,6 +2,8 @@
 // A stand-in for a running copy and for a second copy, so that the link is
 // tested between two real processes:
 //   linkpeer serve <socket>          dispatches what arrives, prints the journal
+//   linkpeer serve -                 the same as the running copy: holds the
+//                                    instance lock and listens where the program looks
 //   linkpeer send <socket> <words>   forwards one command line; exit 0 if acknowledged
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
@@ -21,9 +23,14 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     if (args.size() < 3)
         return 2;
-    const QString socket = args.at(2);
+    const bool asRunningCopy = args.at(2) == QLatin1String("-");
+    const QString socket = asRunningCopy ? InstanceLink::socketPath() : args.at(2);
     if (args.at(1) == QLatin1String("send"))
         return InstanceLink::SendCommand(CommandLine::Join(args.mid(3)), socket) ? 0 : 1;
+
+    InstanceLock lock;
+    if (asRunningCopy && !lock.tryLock())
+        return 4;
 
     Journal journal;
     WindowRegistry registry;

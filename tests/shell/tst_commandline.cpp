@@ -87,6 +87,43 @@ private slots:
         QCOMPARE(CommandLine::Join({QStringLiteral("/ViewImage"), QStringLiteral("/p/a b.jpg")}),
                  QStringLiteral("/ViewImage /p/a b.jpg"));
     }
+
+    void absolutePath_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("add") << "/AddAlbumPrinterList red.jpg"
+                             << "/AddAlbumPrinterList /home/ann/pics/red.jpg";
+        QTest::newRow("open in a subfolder") << "/OpenAlbumPrinterList lists/a.kvd"
+                                             << "/OpenAlbumPrinterList /home/ann/pics/lists/a.kvd";
+        QTest::newRow("view, dot and spaces") << "/viewimage   ./my red.jpg  "
+                                              << "/viewimage /home/ann/pics/my red.jpg";
+        QTest::newRow("slides quoted, parent folder") << "/OpenListForSlideShow \"../a b.kvd\""
+                                                      << "/OpenListForSlideShow /home/ann/a b.kvd";
+        QTest::newRow("text before the switch kept") << "x /ViewImage a.jpg"
+                                                     << "x /ViewImage /home/ann/pics/a.jpg";
+        QTest::newRow("already absolute") << "/ViewImage /p/a.jpg"
+                                          << "/ViewImage /p/a.jpg";
+        QTest::newRow("no path") << "/AddAlbumPrinterList"
+                                 << "/AddAlbumPrinterList";
+        // Only the switch that acts takes a path.
+        QTest::newRow("switch without a path wins") << "/AlbumPrinter /ViewImage a.jpg"
+                                                    << "/AlbumPrinter /ViewImage a.jpg";
+        QTest::newRow("no switch") << "a.jpg"
+                                   << "a.jpg";
+        QTest::newRow("folder named like a switch") << "/ViewImage Auto/x.jpg"
+                                                    << "/ViewImage /home/ann/pics/Auto/x.jpg";
+    }
+    void absolutePath()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        const QString absolute =
+            CommandLine::WithAbsolutePath(line, QStringLiteral("/home/ann/pics"));
+        QCOMPARE(absolute, expected);
+        // The running copy finds the same switch in it.
+        QCOMPARE(CommandLine::Classify(absolute), CommandLine::Classify(line));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -141,6 +141,72 @@ private slots:
         QVERIFY(m_journal.entries.contains(QStringLiteral("message info Can't Open the File!")));
     }
 
+    // A build without some windows: only the Album Printer is registered.
+    void missingWindows_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("forwarded");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("ends");
+        const auto missing = [](const char *what) {
+            return QStringLiteral("message info The %1 is not part of this version of Kelvora.")
+                .arg(QLatin1String(what));
+        };
+        QTest::newRow("bare start")
+            << "" << false << QStringList{missing("launcher toolbar")} << true;
+        QTest::newRow("bare start forwarded")
+            << "" << true << QStringList{missing("launcher toolbar")} << false;
+        QTest::newRow("album viewer")
+            << "/AlbumViewer" << false << QStringList{missing("Album Viewer")} << true;
+        QTest::newRow("album viewer forwarded")
+            << "/AlbumViewer" << true << QStringList{missing("Album Viewer")} << false;
+        QTest::newRow("view image")
+            << "/ViewImage %DIR%/a b.jpg" << false << QStringList{missing("image viewer")} << true;
+        QTest::newRow("slide show") << "/OpenListForSlideShow %DIR%/a b.jpg" << false
+                                    << QStringList{missing("slide show")} << true;
+        // The missing toolbar is not worth a word when another window opens.
+        QTest::newRow("album printer")
+            << "/AlbumPrinter" << false << QStringList{"create frmAlbumPrinter"} << false;
+    }
+    void missingWindows()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, forwarded);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, ends);
+        Journal journal;
+        WindowRegistry registry;
+        registry.registerWindow(WindowName::AlbumPrinter, [&journal]() -> QWidget * {
+            journal.entries << QStringLiteral("create frmAlbumPrinter");
+            return new RecordingAlbumPrinter(journal);
+        });
+        RecordingMessenger messenger(journal);
+        CommandDispatcher dispatcher(registry, messenger, m_printers);
+        dispatcher.DispatchCommandLine(line.replace(QStringLiteral("%DIR%"), m_dir.path()),
+                                       forwarded ? CommandDispatcher::Origin::Forwarded
+                                                 : CommandDispatcher::Origin::FirstStart);
+        QCOMPARE(journal.entries, expected);
+        QCOMPARE(dispatcher.endRequested(), ends);
+        qDeleteAll(registry.loadedWindows());
+    }
+
+    void windowRegisteredLaterJustWorks()
+    {
+        Journal journal;
+        WindowRegistry registry;
+        RecordingMessenger messenger(journal);
+        CommandDispatcher dispatcher(registry, messenger, m_printers);
+        dispatcher.DispatchCommandLine(QStringLiteral("/AlbumViewer"),
+                                       CommandDispatcher::Origin::Forwarded);
+        QCOMPARE(journal.entries.size(), 1);
+        journal.entries.clear();
+        registerRecordingWindows(registry, journal);
+        dispatcher.DispatchCommandLine(QStringLiteral("/AlbumViewer"));
+        QCOMPARE(journal.entries, (QStringList{"create frmToolbar", "create frmAlbumViewer"}));
+        QVERIFY(!dispatcher.endRequested());
+        qDeleteAll(registry.loadedWindows());
+    }
+
     void windowsExistOnceExceptImageViewers()
     {
         const QString line =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InstanceLink.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -142,7 +143,7 @@ private slots:
         const QString program = QStringLiteral(KELVORA_BIN_DIR "/kelvora");
         QVERIFY2(QFileInfo::exists(program), "the test depends on the program target");
         QProcess first;
-        first.start(program, {QStringLiteral("/AlbumViewer")});
+        first.start(program, {QStringLiteral("/AlbumPrinter")});
         QVERIFY(first.waitForStarted());
         QElapsedTimer t;
         t.start();
@@ -151,12 +152,58 @@ private slots:
         QVERIFY(QFileInfo::exists(InstanceLink::socketPath()));
 
         QProcess second;
-        second.start(program, {QStringLiteral("/AlbumViewer")});
+        second.start(program, {QStringLiteral("/AlbumPrinter")});
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished();
+    }
+
+    // The running copy works in another folder than the copy that was
+    // started, so the starting copy must send absolute paths.
+    void realProgramForwardsAbsolutePaths_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // %DIR% is the starting copy's folder
+        QTest::newRow("add") << QStringList{"/AddAlbumPrinterList", "pics/red.jpg"}
+                             << "append %DIR%/pics/|red.jpg";
+        QTest::newRow("open, space in the name")
+            << QStringList{"/OpenAlbumPrinterList", "my list.kvd"} << "open %DIR%/my list.kvd";
+        QTest::newRow("view, parent folder")
+            << QStringList{"/ViewImage", "../start/pics/red.jpg"} << "view %DIR%/pics/red.jpg";
+    }
+    void realProgramForwardsAbsolutePaths()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const QString program = QStringLiteral(KELVORA_BIN_DIR "/kelvora");
+        if (!QFileInfo::exists(program))
+            QSKIP("the program is not built");
+        QTemporaryDir dir;
+        const QString start = dir.filePath(QStringLiteral("start"));
+        QVERIFY(QDir().mkpath(start + QStringLiteral("/pics")));
+        for (const char *name : {"pics/red.jpg", "my list.kvd"}) {
+            QFile f(start + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        // The stand-in running copy, working in another folder.
+        QProcess running;
+        running.setWorkingDirectory(dir.path());
+        running.start(kPeer, {QStringLiteral("serve"), QStringLiteral("-")});
+        QByteArray seen;
+        QVERIFY(waitForLine(running, "listening", &seen));
+
+        QProcess second;
+        second.setWorkingDirectory(start);
+        second.start(program, arguments);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        const QByteArray line = expected.replace(QStringLiteral("%DIR%"), start).toUtf8();
+        QVERIFY2(waitForLine(running, line, &seen), seen.constData());
+        QVERIFY(!seen.contains("Can't Open the File!"));
+        running.kill();
+        running.waitForFinished();
     }
 };
 

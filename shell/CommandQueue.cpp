@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandQueue.h"
+
+#include "EventLoopGuard.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+
+namespace kelvora {
+
+CommandQueue::CommandQueue(Dispatch dispatch, QObject *parent)
+    : QObject(parent), m_dispatch(std::move(dispatch))
+{
+    // Every loop passes here before it sleeps, so a dialog that closed or a
+    // guard that ended is noticed without polling.
+    if (auto *events = QAbstractEventDispatcher::instance(thread()))
+        connect(events, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CommandQueue::scheduleIfIdle);
+}
+
+void CommandQueue::enqueue(const QString &commandLine)
+{
+    m_queue.append(commandLine);
+    scheduleIfIdle();
+}
+
+void CommandQueue::scheduleIfIdle()
+{
+    // Only posted, never run from here: the loop that is about to wait may
+    // be one that must not be re-entered, and the check is made again when
+    // the posted call arrives.
+    if (m_queue.isEmpty() || m_scheduled || m_running || !EventLoopGuard::isIdle())
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &CommandQueue::run, Qt::QueuedConnection);
+}
+
+void CommandQueue::run()
+{
+    m_scheduled = false;
+    if (m_running)
+        return;
+    m_running = true;
+    while (!m_queue.isEmpty() && EventLoopGuard::isIdle()) {
+        const QString next = m_queue.takeFirst();
+        m_dispatch(next);
+        emit dispatched(next);
+    }
+    m_running = false;
+}
+
+} // namespace kelvora

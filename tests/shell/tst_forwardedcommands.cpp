@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Command lines forwarded by other copies while the Album Printer is busy in
+// a dialog or a print: they are answered at once and carried out afterwards.
+#include "AlbumPrinterWindow.h"
+#include "CommandDispatcher.h"
+#include "CommandQueue.h"
+#include "Doc.h"
+#include "DocFile.h"
+#include "EventLoopGuard.h"
+#include "ImagePrinterSystem.h"
+#include "InstanceLink.h"
+#include "Messages.h"
+#include "ModalHelper.h"
+#include "PrintListBox.h"
+#include "WindowRegistry.h"
+#include "frmAlbumPrinter.h"
+#include "frmOnPrinting.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kelvora;
+
+namespace {
+
+const QString kPeer = QStringLiteral(KELVORA_TEST_DIR "/linkpeer");
+
+class QuietPrinters : public PrinterPresence
+{
+public:
+    bool isPrinterInstalled() const override { return true; }
+};
+
+class Silent : public Messenger
+{
+public:
+    QStringList shown;
+    void show(MessageIcon, const QString &text) override { shown.append(text); }
+};
+
+QStringList Rows(const QListWidget *list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows.append(list->item(i)->text());
+    return rows;
+}
+
+} // namespace
+
+class TestForwardedCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void guardsCount();
+    void waitsForBusyWindow_data();
+    void waitsForBusyWindow();
+
+private:
+    // Two copies forward an open of the document and an add; both must be
+    // answered while the busy window is still up, and neither may run yet.
+    void forwardWhileBusy();
+
+    QTemporaryDir m_dir;
+    QString m_document;
+    QString m_added;
+    QString m_socket;
+    ImagePrinterSystem m_printers;
+    QuietPrinters m_presence;
+    Silent m_messages;
+    WindowRegistry *m_registry = nullptr;
+    CommandDispatcher *m_dispatcher = nullptr;
+    InstanceServer *m_server = nullptr;
+    frmAlbumPrinter *m_window = nullptr;
+    bool m_forwarded = false;
+};
+
+void TestForwardedCommands::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const char *name : {"a.png", "b.png"}) {
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(m_dir.filePath(QLatin1String(name))));
+    }
+    m_added = m_dir.filePath(QStringLiteral("b.png"));
+    // A document of several rows, so that printing it takes a few rounds.
+    Doc doc;
+    doc.setPrintScale(5);
+    doc.DocSetting().setSpacingX(0.1f);
+    doc.DocSetting().setSpacingY(0.1f);
+    doc.DefaultPhoto().setPrintScale(5);
+    doc.DefaultPhoto().setPrintWidth(3);
+    doc.DefaultPhoto().setPrintHeight(3);
+    doc.DefaultLabel().setPrintScale(5);
+    for (int i = 0; i < 6; ++i)
+        doc.Add(QStringLiteral("a.png"), m_dir.path() + QLatin1Char('/'));
+    m_document = m_dir.filePath(QStringLiteral("a.kvd"));
+    QVERIFY(DocFile::SaveDOCFile(doc, m_document));
+    m_socket = m_dir.filePath(QStringLiteral("link"));
+    SetCurrentPrinterSystem(&m_printers);
+}
+
+void TestForwardedCommands::init()
+{
+    m_registry = new WindowRegistry;
+    RegisterAlbumPrinterWindow(*m_registry);
+    m_registry->adopt(WindowName::DDEServer, new QWidget);
+    m_dispatcher = new CommandDispatcher(*m_registry, m_messages, m_presence);
+    m_server = new InstanceServer([this](const QString &line) {
+        m_dispatcher->DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
+    });
+    QVERIFY(m_server->listen(m_socket));
+    m_window = qobject_cast<frmAlbumPrinter *>(m_registry->show(WindowName::AlbumPrinter));
+    QVERIFY(m_window);
+    QVERIFY(m_window->OpenFile(m_document));
+    m_forwarded = false;
+    m_messages.shown.clear();
+}
+
+void TestForwardedCommands::cleanup()
+{
+    delete m_server;
+    delete m_dispatcher;
+    qDeleteAll(m_registry->loadedWindows());
+    delete m_registry;
+}
+
+void TestForwardedCommands::guardsCount()
+{
+    QVERIFY(!EventLoopGuard::isHeld());
+    {
+        EventLoopGuard outer;
+        {
+            EventLoopGuard inner;
+            QVERIFY(!EventLoopGuard::isIdle());
+        }
+        // The inner end must not release the outer one.
+        QVERIFY(EventLoopGuard::isHeld());
+        QVERIFY(!EventLoopGuard::isIdle());
+    }
+    QVERIFY(EventLoopGuard::isIdle());
+}
+
+void TestForwardedCommands::forwardWhileBusy()
+{
+    m_forwarded = true;
+    const int rowsBefore = m_window->printListBox()->count();
+    const QStringList lines[] = {{QStringLiteral("/OpenAlbumPrinterList"), m_document},
+                                 {QStringLiteral("/AddAlbumPrinterList"), m_added}};
+    for (const QStringList &words : lines) {
+        QProcess copy;
+        copy.start(kPeer, QStringList{QStringLiteral("send"), m_socket} + words);
+        QVERIFY(copy.waitForStarted());
+        // Events must run meanwhile: this copy answers on its own loop.
+        QTRY_VERIFY_WITH_TIMEOUT(copy.state() == QProcess::NotRunning, 8000);
+        QCOMPARE(copy.exitCode(), 0);
+    }
+    QCOMPARE(m_server->commands().pending(), 2);
+    QCOMPARE(m_window->printListBox()->count(), rowsBefore);
+}
+
+void TestForwardedCommands::waitsForBusyWindow_data()
+{
+    QTest::addColumn<QString>("busy");
+    QTest::newRow("item setting") << "item setting";
+    QTest::newRow("message box") << "message box";
+    QTest::newRow("print progress") << "print progress";
+}
+
+void TestForwardedCommands::waitsForBusyWindow()
+{
+    QFETCH(QString, busy);
+    PrintListBox *list = m_window->printListBox();
+    QSignalSpy dispatched(&m_server->commands(), &CommandQueue::dispatched);
+
+    if (busy == QLatin1String("item setting")) {
+        // The dialog edits the item in place: the forwarded open would
+        // destroy it under the dialog.
+        WhenModal([this](QWidget *modal) {
+            forwardWhileBusy();
+            for (const char *name : {"chkPhotoSetAsDefault", "chkLabelSetAsDefault"}) {
+                auto *box = modal->findChild<QCheckBox *>(QLatin1String(name));
+                QVERIFY(box);
+                box->setChecked(false);
+            }
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        list->setCurrentRow(0);
+        emit list->itemDoubleClicked(list->item(0));
+    } else if (busy == QLatin1String("message box")) {
+        WhenModal([this](QWidget *modal) {
+            forwardWhileBusy();
+            qobject_cast<QDialog *>(modal)->accept();
+        });
+        ShowMessage(m_window, MessageIcon::Information, QStringLiteral("Busy"));
+    } else {
+        // Forward as soon as the progress window lets events run.
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [this, &poll] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<frmOnPrinting *>(w) && w->isVisible()) {
+                    poll.stop();
+                    forwardWhileBusy();
+                    return;
+                }
+            }
+        });
+        poll.start();
+        m_window->Print();
+        QVERIFY(m_printers.target().finished().size() > 0);
+    }
+    QVERIFY2(m_forwarded, "the busy window never came up");
+    QVERIFY(!QTest::currentTestFailed());
+
+    // Now idle: the open runs first, then the add.
+    while (dispatched.size() < 2 && dispatched.wait(5000)) {
+    }
+    QCOMPARE(dispatched.size(), 2);
+    QCOMPARE(m_messages.shown, QStringList{});
+    QStringList expected(6, m_dir.filePath(QStringLiteral("a.png")));
+    expected.append(m_added);
+    QCOMPARE(Rows(list), expected);
+    QCOMPARE(m_window->document().Count(), 7);
+}
+
+QTEST_MAIN(TestForwardedCommands)
+#include "tst_forwardedcommands.moc"
