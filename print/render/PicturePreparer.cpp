@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PicturePreparer.h"
 
+#include "JpegReducer.h"
 #include "PictureDecoder.h"
 #include "UnitConversion.h"
 
@@ -58,9 +59,15 @@ PreparedPicture PreparePicture(const PictureRequest &request)
 {
     PreparedPicture out;
     PictureDecoder decoder;
+    const QSize box = request.decodeBox();
     if (!request.image.isNull()) {
         decoder.setPicture(request.image);
-    } else if (!LoadPictureFile(decoder, request.path, &out.error, request.decodeBox())) {
+    } else if (std::optional<ReducedJpeg> jpeg = ReadJpegReduced(request.path, box)) {
+        DecodedPicture picture;
+        picture.image = std::move(jpeg->image);
+        picture.sourceSize = jpeg->sourceSize;
+        decoder.setDecoded(std::move(picture));
+    } else if (!LoadPictureFile(decoder, request.path, &out.error, box)) {
         if (out.error.isEmpty())
             out.error = decoder.error();
         return out;
