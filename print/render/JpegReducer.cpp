@@ -185,14 +185,13 @@ std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
         return std::nullopt;
-    // The file is read straight from the page cache, not copied first.
-    const qint64 size = file.size();
-    QByteArray copy;
-    const uchar *data = file.map(0, size);
-    if (!data) {
-        copy = file.readAll();
-        data = reinterpret_cast<const uchar *>(copy.constData());
-    }
+    // Read, not mapped: a file cut short by someone else while it is being
+    // decoded must not take the program down.
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
     if (data[0] != 0xff || data[1] != 0xd8 || data[2] != 0xff)
         return std::nullopt;
 
