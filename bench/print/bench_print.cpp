@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bench_print make-corpus <folder> <count>
-//     writes <count> photo-like 4000 x 3000 JPEG files
+//     writes <count> photo-like 4000 x 3000 JPEG files (every fourth one
+//     3000 x 4000), kept when they already exist
 // bench_print print <folder> <out.pdf> [--one-by-one]
 //     prints every JPEG of the folder to a PDF, four 3.8 x 2.85 inch pictures
 //     a page at 300 dpi, as the Album Printer would
@@ -20,47 +21,77 @@ using namespace kelvora;
 
 namespace {
 
-// Sky, hills, a few round things and sensor-like noise: it compresses the
-// way a camera picture does, not the way a flat test card does.
+// Sky, hills, a few round things, grass and twigs (fine detail that a
+// camera resolves), and sensor-like noise in every channel: it compresses the
+// way a camera picture does, not the way a flat test card does. Every fourth
+// picture stands upright, as a portrait shot.
 QImage PhotoLike(int index)
 {
     QRandomGenerator rng(quint32(index * 7919 + 17));
-    QImage image(4000, 3000, QImage::Format_RGB32);
+    const bool portrait = index % 4 == 0;
+    const int w = portrait ? 3000 : 4000;
+    const int h = portrait ? 4000 : 3000;
+    QImage image(w, h, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 1800);
+    const double horizon = h * 0.55;
+    QLinearGradient sky(0, 0, 0, horizon);
     sky.setColorAt(0, QColor::fromHsv(int(rng.bounded(200, 240)), 120, 240));
     sky.setColorAt(1, QColor::fromHsv(int(rng.bounded(20, 60)), 60, 250));
     p.fillRect(image.rect(), sky);
     for (int layer = 0; layer < 4; ++layer) {
-        QPainterPath hill(QPointF(0, 3000));
-        const double base = 1300 + layer * 350 + rng.bounded(200);
+        QPainterPath hill(QPointF(0, h));
+        const double base = horizon * 0.75 + layer * h * 0.11 + rng.bounded(200);
         const double amplitude = 120 + rng.bounded(250);
         const double phase = rng.bounded(6.28);
-        for (int x = 0; x <= 4000; x += 40)
+        for (int x = 0; x <= w; x += 40)
             hill.lineTo(x, base + amplitude * std::sin(x / (300.0 + layer * 90) + phase));
-        hill.lineTo(4000, 3000);
+        hill.lineTo(w, h);
         p.fillPath(hill,
                    QColor::fromHsv(int(rng.bounded(70, 140)), 120 + layer * 25, 150 - layer * 25));
     }
+    p.setPen(Qt::NoPen);
     for (int i = 0; i < 25; ++i) {
         const QColor c = QColor::fromHsv(int(rng.bounded(360)), int(rng.bounded(60, 255)),
                                          int(rng.bounded(60, 255)));
         p.setBrush(c);
-        p.setPen(Qt::NoPen);
         const double r = 30 + rng.bounded(220);
-        p.drawEllipse(QPointF(rng.bounded(4000), rng.bounded(3000)), r, r);
+        p.drawEllipse(QPointF(rng.bounded(w), rng.bounded(h)), r, r);
+    }
+    // Blades of grass over the lower third, twigs against the sky.
+    for (int i = 0; i < 12000; ++i) {
+        const double x = rng.bounded(w);
+        const double y = h * 0.66 + rng.bounded(h * 0.34);
+        const double length = 15 + rng.bounded(60);
+        p.setPen(QPen(QColor::fromHsv(int(rng.bounded(60, 130)), int(rng.bounded(80, 220)),
+                                      int(rng.bounded(40, 200))),
+                      1 + rng.bounded(2.5)));
+        p.drawLine(QPointF(x, y), QPointF(x + rng.bounded(24.0) - 12, y - length));
+    }
+    for (int i = 0; i < 600; ++i) {
+        const double x = rng.bounded(w);
+        const double y = rng.bounded(horizon);
+        p.setPen(QPen(QColor::fromHsv(30, 80, int(rng.bounded(30, 90))), 1 + rng.bounded(2.0)));
+        p.drawLine(QPointF(x, y),
+                   QPointF(x + rng.bounded(160.0) - 80, y + rng.bounded(160.0) - 80));
     }
     p.end();
+    // Luminance grain plus a little colour noise per channel.
     quint32 seed = quint32(index) * 2654435761u + 1;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int n = int((seed >> 24) % 17) - 8;
+            const quint32 r = next();
+            const int n = int((r >> 24) % 7) - 3;
+            const int cr = int((r >> 4) % 6 == 0) - int((r >> 4) % 6 == 1);
+            const int cb = int((r >> 8) % 6 == 0) - int((r >> 8) % 6 == 1);
             const QRgb c = line[x];
-            line[x] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
-                           qBound(0, qBlue(c) + n, 255));
+            line[x] = qRgb(qBound(0, qRed(c) + n + cr, 255), qBound(0, qGreen(c) + n, 255),
+                           qBound(0, qBlue(c) + n + cb, 255));
         }
     }
     return image;

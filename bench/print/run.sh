@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Prints 100 photo-like 4000 x 3000 JPEGs, four to a page at 300 dpi, to PDF
-# with Kelvora, with ImageMagick's montage (pages joined by img2pdf) and with
-# plain img2pdf, and reports time, peak memory and file size of each.
+# Prints 100 photo-like JPEGs (4000 x 3000 with shapes, fine detail and
+# sensor-like noise, a quarter of them portrait), four to a page at 300 dpi,
+# to PDF with Kelvora, with ImageMagick's montage (pages joined by img2pdf)
+# and with plain img2pdf, and reports time, peak memory and file size of each.
+# The corpus is made once and kept in the work folder.
+# Goals: at most 0.5x img2pdf's time and 0.05x montage's, under 200 MB peak
+# memory, a PDF no larger than montage's.
 #   bench/print/run.sh [work folder]     (KELVORA_BUILD: the build folder)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${KELVORA_BUILD:-$here/../../build}"
 work="${1:-${TMPDIR:-/tmp}/kelvora-bench-print}"
 mkdir -p "$work"
-corpus="$work/corpus"
+corpus="$work/photos"
 tool="$build/bin/bench_print"
 if [ ! -x "$tool" ]; then
     cmake -S "$here/../.." -B "$build" -DKELVORA_BUILD_BENCH=ON >/dev/null
@@ -61,8 +65,11 @@ for name in kelvora kelvora-one-by-one montage img2pdf; do
     awk -v n="$name" -v s="$seconds" -v k="$kilobytes" -v b="$bytes" \
         'BEGIN { printf "%-22s %9.2f %11.0f %10.1f\n", n, s, k / 1024, b / 1048576 }'
 done
-read -r k _ <"$work/kelvora.time"
+read -r k kmem <"$work/kelvora.time"
 read -r m _ <"$work/montage.time"
 read -r i _ <"$work/img2pdf.time"
-awk -v k="$k" -v m="$m" -v i="$i" 'BEGIN {
-    printf "\nkelvora / montage: %.3f (goal 0.15)\nkelvora / img2pdf: %.3f (goal 0.6)\n", k / m, k / i }'
+awk -v k="$k" -v m="$m" -v i="$i" -v mem="$kmem" \
+    -v kb="$(stat -c %s "$work/kelvora.pdf")" -v mb="$(stat -c %s "$work/montage.pdf")" 'BEGIN {
+    printf "\nkelvora / montage: %.3f (goal 0.05)\nkelvora / img2pdf: %.3f (goal 0.5)\n", k / m, k / i
+    printf "kelvora peak memory: %.0f MB (goal under 200)\n", mem / 1024
+    printf "kelvora PDF / montage PDF: %.2f (goal at most 1)\n", kb / mb }'

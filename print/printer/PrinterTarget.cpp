@@ -141,6 +141,21 @@ bool PrinterTarget::beginDocument(const QString &title)
     return true;
 }
 
+bool PrinterTarget::embedsJpeg() const
+{
+    // In grey the PDF engine stores grey pixels, not JPEG data.
+    return m_job && !m_failed && m_job->colorMode() == QPrinter::Color;
+}
+
+void PrinterTarget::drawJpeg(const QByteArray &jpeg, QSize pixels, const QRectF &rect)
+{
+    const QImage standIn = m_pictures.add(jpeg, pixels);
+    if (standIn.isNull())
+        DrawingTarget::drawJpeg(jpeg, pixels, rect);
+    else
+        paintImage(standIn, rect, true);
+}
+
 bool PrinterTarget::startPendingSheets(int keep)
 {
     while (m_pendingSheets > keep) {
@@ -201,6 +216,12 @@ bool PrinterTarget::endDocument()
         return false;
     }
     m_job.reset();
+    const bool embedded = m_pictures.embed(m_tempFile, &m_error);
+    m_pictures.clear();
+    if (!embedded) {
+        dropJob();
+        return false;
+    }
 
     bool ok = true;
     if (IsPdfDestination(m_settings)) {
@@ -240,6 +261,7 @@ void PrinterTarget::abortDocument()
 void PrinterTarget::dropJob()
 {
     m_job.reset();
+    m_pictures.clear();
     if (!m_tempFile.isEmpty())
         QFile::remove(m_tempFile);
     m_tempFile.clear();

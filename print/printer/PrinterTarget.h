@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PainterTarget.h"
+#include "PdfJpegSpool.h"
 
 #include <QPrinter>
 #include <memory>
@@ -29,6 +30,9 @@ public:
     bool isDocumentOpen() const override { return m_painter != nullptr; }
     QString errorString() const override { return m_error; }
 
+    bool embedsJpeg() const override;
+    void drawJpeg(const QByteArray &jpeg, QSize pixels, const QRectF &rect) override;
+
 protected:
     const QPaintDevice *metricsDevice() const override;
     QPainter *acquirePainter() override;
@@ -41,6 +45,7 @@ private:
     QPrinter &m_settings;
     std::unique_ptr<QPrinter> m_job;
     std::unique_ptr<QPainter> m_painter;
+    PdfJpegSpool m_pictures;
     QString m_tempFile;
     QString m_title;
     int m_pendingSheets = 0;

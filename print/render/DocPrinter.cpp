@@ -126,6 +126,7 @@ PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const Pictu
     r.unit = unit;
     r.dpiX = target.dpiX();
     r.dpiY = target.dpiY();
+    r.encodeJpeg = target.embedsJpeg();
     return r;
 }
 
@@ -175,7 +176,10 @@ void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &reque
         target.fillBox(zoomed(g.frame), effects.frameColor);
     }
     clipTo(g.picture);
-    target.drawPicture(picture.image, zoomed(g.picture));
+    if (!picture.jpeg.isEmpty())
+        target.drawJpeg(picture.jpeg, picture.pixelSize, zoomed(g.picture));
+    else
+        target.drawPicture(picture.image, zoomed(g.picture));
     target.resetClip();
 }
 

@@ -38,6 +38,11 @@ QRectF DrawingTarget::extent() const
     return QRectF(0, 0, fromPixelsX(px.width()), fromPixelsY(px.height()));
 }
 
+void DrawingTarget::drawJpeg(const QByteArray &jpeg, QSize, const QRectF &rect)
+{
+    drawPicture(QImage::fromData(jpeg, "JPEG"), rect);
+}
+
 QColor ColorFromValue(qint64 value)
 {
     return QColor(int(value & 0xff), int((value >> 8) & 0xff), int((value >> 16) & 0xff));

@@ -48,6 +48,11 @@ public:
     virtual void drawOutline(const QRectF &rect, const QColor &colour) = 0;
     virtual void fillBox(const QRectF &rect, const QColor &colour) = 0;
     virtual void drawPicture(const QImage &picture, const QRectF &rect) = 0;
+    // Whether the target stores pictures as JPEG data and takes them encoded
+    // (drawJpeg), so that nothing is encoded twice.
+    virtual bool embedsJpeg() const { return false; }
+    // A picture given as JPEG data of `pixels` size; decoded here by default.
+    virtual void drawJpeg(const QByteArray &jpeg, QSize pixels, const QRectF &rect);
 
     virtual void setFont(const QFont &font) = 0;
     virtual QFont font() const = 0;

@@ -92,9 +92,15 @@ void PainterTarget::fillBox(const QRectF &rect, const QColor &colour)
 
 void PainterTarget::drawPicture(const QImage &picture, const QRectF &rect)
 {
+    paintImage(picture, rect, false);
+}
+
+void PainterTarget::paintImage(const QImage &picture, const QRectF &rect, bool lossless)
+{
     Paint p(*this);
     if (!p || picture.isNull())
         return;
+    p->setRenderHint(QPainter::LosslessImageRendering, lossless);
     p->drawImage(QRectF(pixelRect(rect)), picture);
 }
 

@@ -38,6 +38,9 @@ protected:
     // A painter ready for one call, or null when nothing can be drawn now.
     virtual QPainter *acquirePainter() = 0;
     virtual void releasePainter(QPainter *painter) = 0;
+    // Draws a picture into a rectangle in the drawing unit, clipped; lossless
+    // asks the device to store the pixels exactly.
+    void paintImage(const QImage &picture, const QRectF &rect, bool lossless);
     // The background of the surface, for text on an opaque background.
     virtual QColor background() const { return Qt::white; }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PicturePreparer.h"
 
+#include "JpegEncoder.h"
+#include "JpegReducer.h"
 #include "PictureDecoder.h"
 #include "UnitConversion.h"
 
@@ -14,7 +16,7 @@ bool PictureRequest::operator==(const PictureRequest &o) const
     return path == o.path && image.cacheKey() == o.image.cacheKey() && cell == o.cell &&
            effects == o.effects && rotation == o.rotation && frame == o.frame &&
            shadow == o.shadow && shadowDirection == o.shadowDirection && zoom == o.zoom &&
-           unit == o.unit && dpiX == o.dpiX && dpiY == o.dpiY;
+           unit == o.unit && dpiX == o.dpiX && dpiY == o.dpiY && encodeJpeg == o.encodeJpeg;
 }
 
 QSizeF PictureRequest::cellPixels() const
@@ -58,9 +60,15 @@ PreparedPicture PreparePicture(const PictureRequest &request)
 {
     PreparedPicture out;
     PictureDecoder decoder;
+    const QSize box = request.decodeBox();
     if (!request.image.isNull()) {
         decoder.setPicture(request.image);
-    } else if (!LoadPictureFile(decoder, request.path, &out.error, request.decodeBox())) {
+    } else if (std::optional<ReducedJpeg> jpeg = ReadJpegReduced(request.path, box)) {
+        DecodedPicture picture;
+        picture.image = std::move(jpeg->image);
+        picture.sourceSize = jpeg->sourceSize;
+        decoder.setDecoded(std::move(picture));
+    } else if (!LoadPictureFile(decoder, request.path, &out.error, box)) {
         if (out.error.isEmpty())
             out.error = decoder.error();
         return out;
@@ -96,7 +104,12 @@ PreparedPicture PreparePicture(const PictureRequest &request)
     if (covered.width() > 0 && covered.height() > 0 &&
         (image.width() > covered.width() || image.height() > covered.height()))
         image = image.scaled(covered, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    out.image = std::move(image);
+    out.pixelSize = image.size();
+    // Encoded here, on the worker, so that the printing thread only places it.
+    if (request.encodeJpeg)
+        out.jpeg = EncodeJpeg(image);
+    if (out.jpeg.isEmpty())
+        out.image = std::move(image);
     out.ok = true;
     return out;
 }

@@ -26,6 +26,7 @@ struct PictureRequest
     int unit = 5;     // the drawing unit
     double dpiX = 96; // the target's resolution
     double dpiY = 96;
+    bool encodeJpeg = false; // the target embeds JPEG data as it is (a PDF)
 
     bool operator==(const PictureRequest &other) const;
 
@@ -43,12 +44,16 @@ struct PreparedPicture
 {
     bool ok = false;
     QString error;            // why the picture could not be loaded
-    QImage image;             // turned, and no larger than the pixels it covers
+    QImage image;             // turned, and no larger than the pixels it covers;
+                              // null when jpeg holds it
+    QByteArray jpeg;          // the picture encoded, when the request asked for it
+    QSize pixelSize;          // the picture's size in pixels
     PictureGeometry geometry; // in the drawing unit, zoom not applied
     QSize sourceSize;         // the file's own size
 };
 
-// Loads, turns and fits one picture. Safe to run on a worker thread.
+// Loads, turns and fits one picture, and encodes it when asked. Safe to run
+// on a worker thread.
 PreparedPicture PreparePicture(const PictureRequest &request);
 
 } // namespace kelvora

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JpegReducer.h"
+
+#include "PictureLimits.h"
+
+#include <QFile>
+#include <QTransform>
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+namespace kelvora {
+namespace {
+
+bool HasJpegExtension(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QString ext = path.mid(dot + 1).toLower();
+    return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
+}
+
+struct ErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void JumpOnError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
+}
+
+void Silence(j_common_ptr, int)
+{}
+
+// Everything the decoding touches lives here, behind one pointer, so that a
+// jump back out of libjpeg finds it as it was left.
+struct Session
+{
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    QSize box;
+    QImage image;
+    QSize stored;
+    int orientation = 1;
+};
+
+bool TurnsSideways(int orientation)
+{
+    return orientation >= 5 && orientation <= 8;
+}
+
+// The reduction 1/d, d in 1, 2, 4, 8, that still gives at least `need`.
+int ScaleDenominator(QSize stored, QSize need)
+{
+    for (int d = 8; d > 1; d /= 2) {
+        const int w = (stored.width() + d - 1) / d;
+        const int h = (stored.height() + d - 1) / d;
+        if (w >= need.width() && h >= need.height())
+            return d;
+    }
+    return 1;
+}
+
+bool Decode(Session *s, const uchar *data, qsizetype size)
+{
+    jpeg_decompress_struct &info = s->info;
+    info.err = jpeg_std_error(&s->error.pub);
+    s->error.pub.error_exit = JumpOnError;
+    s->error.pub.emit_message = Silence;
+    if (setjmp(s->error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    jpeg_read_header(&info, TRUE);
+    if (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE) {
+        jpeg_destroy_decompress(&info); // CMYK and friends take the general way
+        return false;
+    }
+    s->stored = QSize(int(info.image_width), int(info.image_height));
+    if (ExceedsPixelCap(s->stored)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            s->orientation = ExifOrientation(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(m->data), qsizetype(m->data_length)));
+            break;
+        }
+    }
+    const QSize box = TurnsSideways(s->orientation) ? s->box.transposed() : s->box;
+    const QSize need = FitInside(s->stored, box);
+    const int denominator = ScaleDenominator(s->stored, need);
+    info.scale_num = 1;
+    info.scale_denom = unsigned(denominator);
+    info.out_color_space = JCS_EXT_BGRA;
+    // Smooth chroma only matters when the decoded pixels are the printed ones;
+    // a reduced picture is averaged down afterwards anyway.
+    info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
+    jpeg_start_decompress(&info);
+    s->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    if (s->image.isNull()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = s->image.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+quint32 Read(const uchar *p, int bytes, bool little)
+{
+    quint32 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= quint32(p[little ? i : bytes - 1 - i]) << (8 * i);
+    return v;
+}
+
+} // namespace
+
+int ExifOrientation(const QByteArray &app1)
+{
+    static const char exifHead[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (app1.size() < 6 + 8 || !app1.startsWith(QByteArray::fromRawData(exifHead, 6)))
+        return 1;
+    const auto *tiff = reinterpret_cast<const uchar *>(app1.constData()) + 6;
+    const qsizetype size = app1.size() - 6;
+    bool little;
+    if (tiff[0] == 'I' && tiff[1] == 'I')
+        little = true;
+    else if (tiff[0] == 'M' && tiff[1] == 'M')
+        little = false;
+    else
+        return 1;
+    const quint32 ifd = Read(tiff + 4, 4, little);
+    if (ifd + 2 > quint64(size))
+        return 1;
+    const quint32 entries = Read(tiff + ifd, 2, little);
+    for (quint32 i = 0; i < entries; ++i) {
+        const quint64 at = ifd + 2 + quint64(i) * 12;
+        if (at + 12 > quint64(size))
+            break;
+        if (Read(tiff + at, 2, little) == 0x0112 && Read(tiff + at + 2, 2, little) == 3) {
+            const int value = int(Read(tiff + at + 8, 2, little));
+            return value >= 1 && value <= 8 ? value : 1;
+        }
+    }
+    return 1;
+}
+
+QImage ApplyExifOrientation(const QImage &image, int orientation)
+{
+    // Mirror left-right, mirror top-bottom, then a quarter turn clockwise.
+    static constexpr struct
+    {
+        bool horizontal, vertical, quarter;
+    } Steps[9] = {{false, false, false}, {false, false, false}, {true, false, false},
+                  {true, true, false},   {false, true, false},  {false, true, true},
+                  {false, false, true},  {true, false, true},   {true, true, true}};
+    if (orientation < 2 || orientation > 8)
+        return image;
+    const auto &step = Steps[orientation];
+    QImage out = image;
+    if (step.horizontal || step.vertical)
+        out = out.mirrored(step.horizontal, step.vertical);
+    if (step.quarter)
+        out = out.transformed(QTransform().rotate(90));
+    return out;
+}
+
+std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
+{
+    if (!HasJpegExtension(path))
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+        return std::nullopt;
+    // Read, not mapped: a file cut short by someone else while it is being
+    // decoded must not take the program down.
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (data[0] != 0xff || data[1] != 0xd8 || data[2] != 0xff)
+        return std::nullopt;
+
+    auto session = std::make_unique<Session>();
+    session->box = box;
+    if (!Decode(session.get(), data, size))
+        return std::nullopt;
+
+    ReducedJpeg out;
+    const bool sideways = TurnsSideways(session->orientation);
+    out.sourceSize = sideways ? session->stored.transposed() : session->stored;
+    QImage image = std::move(session->image);
+    const QSize fitted = FitInside(out.sourceSize, box);
+    const QSize storedFit = sideways ? fitted.transposed() : fitted;
+    if (storedFit != image.size())
+        image = image.scaled(storedFit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Turning the reduced picture is cheaper than turning the decoded one.
+    out.image = ApplyExifOrientation(image, session->orientation);
+    return out;
+}
+
+} // namespace kelvora

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+namespace kelvora {
+
+struct ReducedJpeg
+{
+    QImage image;     // upright (EXIF orientation applied), fitted inside the box
+    QSize sourceSize; // the upright picture's full size
+};
+
+// Printing's fast way through a camera file: decodes a JPEG at the smallest
+// power-of-two DCT scale whose picture still covers the box, so that the
+// decoder skips most of the work for pixels the page cannot show, then
+// smooth-scales what is left to fit inside the box (never enlarged).
+// Nothing when the file is not a plain YCbCr or grey JPEG or cannot be
+// decoded: the general picture loader then reads it and explains any problem.
+// Safe on any thread.
+std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box);
+
+// The EXIF orientation (1 to 8) in an APP1 segment's payload; 1 when absent.
+int ExifOrientation(const QByteArray &app1);
+
+// A picture turned upright for an EXIF orientation.
+QImage ApplyExifOrientation(const QImage &image, int orientation);
+
+} // namespace kelvora

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The print path's own JPEG reading must give what the general picture
+// loader gives (upright, same size), only cheaper.
+#include "JpegReducer.h"
+#include "PictureDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvora;
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Green(0, 200, 0);
+const QColor Blue(0, 0, 255);
+const QColor Yellow(255, 255, 0);
+
+// Four coloured quarters: every turn and mirror moves them somewhere else.
+QImage Quarters(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int w = size.width() / 2, h = size.height() / 2;
+    p.fillRect(0, 0, w, h, Red);
+    p.fillRect(w, 0, size.width() - w, h, Green);
+    p.fillRect(0, h, w, size.height() - h, Blue);
+    p.fillRect(w, h, size.width() - w, size.height() - h, Yellow);
+    return image;
+}
+
+// An EXIF block holding only the orientation, in either byte order.
+QByteArray ExifSegment(int orientation, bool littleEndian)
+{
+    auto u16 = [&](int v) {
+        const char hi = char((v >> 8) & 0xff), lo = char(v & 0xff);
+        QByteArray bytes;
+        bytes.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+        return bytes;
+    };
+    auto u32 = [&](int v) {
+        return littleEndian ? u16(v) + u16(0) : u16(0) + u16(v);
+    };
+    QByteArray tiff = littleEndian ? QByteArray("II") : QByteArray("MM");
+    tiff += u16(42) + u32(8) + u16(1);
+    tiff += u16(0x0112) + u16(3) + u32(1) + u16(orientation) + u16(0);
+    tiff += u32(0);
+    const QByteArray payload = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff;
+    const int length = int(payload.size()) + 2;
+    return QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff) + payload;
+}
+
+QByteArray Jpeg(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+bool Close(QRgb pixel, const QColor &colour, int tolerance = 40)
+{
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+// The colour in the middle of each quarter, named by its nearest corner colour.
+QString Layout(const QImage &image)
+{
+    QString out;
+    const int w = image.width(), h = image.height();
+    for (const QPoint at : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4),
+                            QPoint(w / 4, 3 * h / 4), QPoint(3 * w / 4, 3 * h / 4)}) {
+        const QRgb p = image.pixel(at);
+        out += Close(p, Red)      ? QLatin1Char('R')
+               : Close(p, Green)  ? QLatin1Char('G')
+               : Close(p, Blue)   ? QLatin1Char('B')
+               : Close(p, Yellow) ? QLatin1Char('Y')
+                                  : QLatin1Char('?');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestJpegReducer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void matchesTheGeneralLoader_data();
+    void matchesTheGeneralLoader();
+    void leavesOtherFilesToTheGeneralLoader_data();
+    void leavesOtherFilesToTheGeneralLoader();
+
+private:
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+void TestJpegReducer::matchesTheGeneralLoader_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("littleEndian");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("expected");
+
+    const QSize whole;
+    // 400 x 240 stored; orientations 5 to 8 stand it upright as 240 x 400.
+    for (int o = 1; o <= 8; ++o) {
+        const bool sideways = o >= 5;
+        const QSize upright = sideways ? QSize(240, 400) : QSize(400, 240);
+        QTest::addRow("orientation %d, whole", o) << o << (o % 2 == 0) << whole << upright;
+        // Half the size: decoded at a reduced DCT scale.
+        QTest::addRow("orientation %d, half", o) << o << (o % 2 == 1) << upright / 2 << upright / 2;
+        // Not a power of two: reduced, then scaled down to fit.
+        QTest::addRow("orientation %d, 150 box", o)
+            << o << true << QSize(150, 150) << (sideways ? QSize(90, 150) : QSize(150, 90));
+    }
+    QTest::newRow("larger box: never enlarged")
+        << 1 << true << QSize(1000, 1000) << QSize(400, 240);
+}
+
+void TestJpegReducer::matchesTheGeneralLoader()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, littleEndian);
+    QFETCH(QSize, box);
+    QFETCH(QSize, expected);
+
+    QByteArray jpeg = Jpeg(Quarters(QSize(400, 240)));
+    jpeg.insert(2, ExifSegment(orientation, littleEndian));
+    const QString path = write(QStringLiteral("turned.jpg"), jpeg);
+    QVERIFY(!path.isEmpty());
+
+    const std::optional<ReducedJpeg> reduced = ReadJpegReduced(path, box);
+    QVERIFY(reduced.has_value());
+    const DecodedPicture reference = LoadPictureScaled(path, box);
+    QVERIFY(reference.ok());
+
+    QCOMPARE(reduced->image.size(), expected);
+    QCOMPARE(reduced->image.size(), reference.image.size());
+    QCOMPARE(reduced->sourceSize, reference.sourceSize);
+    const QString layout = Layout(reduced->image);
+    QVERIFY2(!layout.contains(QLatin1Char('?')), qPrintable(layout));
+    QCOMPARE(layout, Layout(reference.image));
+}
+
+void TestJpegReducer::leavesOtherFilesToTheGeneralLoader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    Quarters(QSize(40, 20)).save(&buffer, "PNG");
+    const QByteArray jpeg = Jpeg(Quarters(QSize(400, 240)));
+
+    QTest::newRow("PNG named .jpg") << QStringLiteral("png.jpg") << png;
+    QTest::newRow("JPEG under another name") << QStringLiteral("photo.png") << jpeg;
+    QTest::newRow("header only") << QStringLiteral("head.jpg") << jpeg.left(20);
+    QTest::newRow("empty") << QStringLiteral("empty.jpg") << QByteArray();
+}
+
+void TestJpegReducer::leavesOtherFilesToTheGeneralLoader()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(name);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QVERIFY(!ReadJpegReduced(path, QSize(100, 100)).has_value());
+}
+
+QTEST_MAIN(TestJpegReducer)
+#include "tst_jpegreducer.moc"
