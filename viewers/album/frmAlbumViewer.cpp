@@ -188,9 +188,9 @@ void frmAlbumViewer::connectCommands()
     connect(m.popDelete, &QAction::triggered, this, &frmAlbumViewer::Delete);
 
     connect(m_drives, &DriveList::driveChosen, this, &frmAlbumViewer::chooseDrive);
-    connect(m_folders, &FolderList::Change, this, &frmAlbumViewer::changeFolder);
-    connect(m_files, &lvFile::Click, this, &frmAlbumViewer::drawPage);
-    connect(m_files, &lvFile::PathChange, this,
+    connect(m_folders, &FolderList::changed, this, &frmAlbumViewer::changeFolder);
+    connect(m_files, &lvFile::clicked, this, &frmAlbumViewer::drawPage);
+    connect(m_files, &lvFile::pathChanged, this,
             [this] { m_pictures->setText(QStringLiteral("Pictures:")); });
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &frmAlbumViewer::updateCommandStates);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Album Viewer: paging, the automatic show, the grid, the cell commands
 // and the two settings dialogs.
-#include "../../albumprinter/ModalHelper.h"
 #include "AlbumCell.h"
 #include "AlbumPaging.h"
 #include "AlbumViewerMenus.h"
 #include "FileListView.h"
+#include "ModalHelper.h"
 #include "SettingsStore.h"
 #include "ViewerSettingDialogs.h"
 #include "frmAlbumViewer.h"
@@ -315,7 +315,7 @@ void TestAlbumViewer::autoShowLoopsBackToTheFirstFile()
 {
     auto viewer = openViewer(10);
     QList<int> seen;
-    connect(viewer->fileList(), &lvFile::Click, this,
+    connect(viewer->fileList(), &lvFile::clicked, this,
             [&] { seen.append(viewer->fileList()->ListIndex()); });
     viewer->AutoShowLoop = true;
     viewer->setAutoShowInterval(20);
