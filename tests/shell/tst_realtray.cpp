@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program against a real notification area: an X server without a
 // screen, a stand-alone tray as the panel, and clicks from xdotool.
+#include "SettingsStore.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -155,6 +157,9 @@ void TestRealTray::cleanupTestCase()
 
 void TestRealTray::trayMenuEndsTheProgram()
 {
+    // Only the toolbar and the icon: no tip window in front of them.
+    kelvora::WriteSetting(kelvora::AppName, QStringLiteral("Kelvora"),
+                          QStringLiteral("Show Tips at Startup"), QStringLiteral("False"));
     m_program = std::make_unique<QProcess>();
     m_program->setProcessEnvironment(displayEnvironment());
     m_program->setProcessChannelMode(QProcess::ForwardedChannels);

@@ -44,6 +44,8 @@ public:
     const Slide &slide() const { return m_slide; }
     // True while the coming picture is still being decoded.
     bool isPreparingNext() const;
+    // The coming picture, once it is decoded and waiting for its turn.
+    QString readyPath() const { return m_readyPath; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -360,8 +360,8 @@ private slots:
         show.show();
         QTRY_VERIFY_WITH_TIMEOUT(!show.isPreparingNext(), 20000);
         show.Advance();
-        QVERIFY(show.isPreparingNext());
-        QTRY_VERIFY_WITH_TIMEOUT(!show.isPreparingNext(), 20000);
+        // A small picture may already be decoded while Advance lets events run.
+        QTRY_COMPARE_WITH_TIMEOUT(show.readyPath(), PrintFixture("blue_100x100.png"), 20000);
         show.Advance();
         QVERIFY(Near(CentreOf(&show), Qt::blue));
     }
