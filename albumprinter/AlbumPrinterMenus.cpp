@@ -48,11 +48,16 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     open = Item(file, "mnuOpen", QStringLiteral("&Open"));
+    open->setShortcut(QKeySequence::Open);
+    save = Item(file, "mnuSave", QStringLiteral("&Save"));
+    save->setShortcut(QKeySequence::Save);
     saveAs = Item(file, "mnuSaveAs", QStringLiteral("Save &As...."));
     file->addSeparator();
     printerSetup = Item(file, "mnuPrinterSetup", QStringLiteral("Printer &Setup...."));
     print = Item(file, "mnuPrint", QStringLiteral("&Print"));
+    print->setShortcut(QKeySequence::Print);
     preview = Item(file, "mnuPreview", QStringLiteral("P&review"));
+    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     file->addSeparator();
     refresh = Item(file, "mnuRefresh", QStringLiteral("Re&fresh"));
     refresh->setShortcut(Qt::Key_F5);

@@ -21,6 +21,7 @@ struct AlbumPrinterMenus
 
     // "&File"
     QAction *open;
+    QAction *save;
     QAction *saveAs;
     QAction *printerSetup;
     QAction *print;

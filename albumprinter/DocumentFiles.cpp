@@ -31,7 +31,7 @@ QString AskFile(QWidget *parent, QFileDialog::AcceptMode mode)
 
 } // namespace
 
-bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path)
+bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path, QString *loadedPath)
 {
     const QString file = path.isEmpty() ? AskFile(parent, QFileDialog::AcceptOpen) : path;
     if (file.isEmpty())
@@ -48,14 +48,23 @@ bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path)
                     result.message);
         return false;
     }
+    if (loadedPath)
+        *loadedPath = file;
     return true;
 }
 
-bool DocumentFiles::SaveAs(QWidget *parent, const Doc &doc)
+bool DocumentFiles::SaveAs(QWidget *parent, const Doc &doc, QString *savedPath)
 {
     const QString file = AskFile(parent, QFileDialog::AcceptSave);
-    if (file.isEmpty())
+    if (file.isEmpty() || !Save(parent, doc, file))
         return false;
+    if (savedPath)
+        *savedPath = file;
+    return true;
+}
+
+bool DocumentFiles::Save(QWidget *parent, const Doc &doc, const QString &file)
+{
     DocFileResult result;
     {
         const BusyPointer busy;

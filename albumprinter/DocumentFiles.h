@@ -17,9 +17,14 @@ public:
 
     // Loads a document; with an empty path asks for one ("Load Document
     // File"). False when cancelled or failed (the user has been told why).
-    static bool Load(QWidget *parent, Doc &doc, const QString &path = QString());
-    // Asks for a file name ("Save Document File") and writes the document.
-    static bool SaveAs(QWidget *parent, const Doc &doc);
+    // loadedPath, when given, receives the file read on success.
+    static bool Load(QWidget *parent, Doc &doc, const QString &path = QString(),
+                     QString *loadedPath = nullptr);
+    // Asks for a file name ("Save Document File") and writes the document;
+    // savedPath, when given, receives the file written on success.
+    static bool SaveAs(QWidget *parent, const Doc &doc, QString *savedPath = nullptr);
+    // Writes the document to path without asking.
+    static bool Save(QWidget *parent, const Doc &doc, const QString &path);
 };
 
 } // namespace kelvora

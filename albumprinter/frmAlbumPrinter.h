@@ -69,6 +69,7 @@ public slots:
     void ViewSelectedFile();
     // Window commands.
     void Open();
+    void Save();
     void SaveAs();
     void Refresh();
     void Exit();
@@ -116,6 +117,8 @@ private:
     void openHelp();
 
     WindowRegistry *m_registry;
+    // The document file last opened or saved; Save writes there.
+    QString m_documentPath;
     std::unique_ptr<DocControl> m_dc;
     Doc *m_doc;
     std::unique_ptr<AlbumPrinterMenus> m_menus;

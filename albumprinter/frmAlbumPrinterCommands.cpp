@@ -88,6 +88,7 @@ void frmAlbumPrinter::connectCommands()
     // File menu and its toolbar buttons.
     connect(m.open, &QAction::triggered, this, &frmAlbumPrinter::Open);
     connect(m.tbOpenFile, &QAction::triggered, this, &frmAlbumPrinter::Open);
+    connect(m.save, &QAction::triggered, this, &frmAlbumPrinter::Save);
     connect(m.saveAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
     connect(m.tbSaveFileAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
     connect(m.printerSetup, &QAction::triggered, this, &frmAlbumPrinter::PrinterSetup);
@@ -271,7 +272,8 @@ bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
 
 bool frmAlbumPrinter::OpenFile(const QString &path)
 {
-    const bool loaded = DocumentFiles::Load(this, *m_doc, path);
+    // A failed load leaves the document as it was, and so its file.
+    const bool loaded = DocumentFiles::Load(this, *m_doc, path, &m_documentPath);
     // The rows always mirror the document, whatever happened.
     m_printList->rebuild();
     return loaded;
@@ -282,9 +284,17 @@ void frmAlbumPrinter::Open()
     OpenFile(QString());
 }
 
+void frmAlbumPrinter::Save()
+{
+    if (m_documentPath.isEmpty())
+        SaveAs();
+    else
+        DocumentFiles::Save(this, *m_doc, m_documentPath);
+}
+
 void frmAlbumPrinter::SaveAs()
 {
-    DocumentFiles::SaveAs(this, *m_doc);
+    DocumentFiles::SaveAs(this, *m_doc, &m_documentPath);
 }
 
 void frmAlbumPrinter::Exit()

@@ -4,18 +4,26 @@
 #include "EventLoopGuard.h"
 #include "Messages.h"
 #include "SettingsStore.h"
+#include "UnitConversion.h"
 #include "ValueText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
 
 namespace kelvora {
 
@@ -26,6 +34,13 @@ const QStringList ZoomEntries{"100", "80", "75", "50", "40", "25", "10"};
 // The scroll bars run to 200; at 180 the page's far edge meets the viewport's.
 constexpr int ScrollMaximum = 200;
 constexpr int ScrollReach = ScrollMaximum - 20;
+// The window's first size: this share of the screen's free area.
+constexpr double ScreenShare = 0.9;
+const QString LeftKey = QStringLiteral("Left");
+const QString TopKey = QStringLiteral("Top");
+const QString WidthKey = QStringLiteral("Width");
+const QString HeightKey = QStringLiteral("Height");
+const QString FitPageKey = QStringLiteral("FitPage");
 } // namespace
 
 frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger *messenger)
@@ -62,18 +77,27 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
                           QStringLiteral("FooterArea"));
     mnuLabel = addSwitch(QStringLiteral("mnuLabel"), QStringLiteral("&Label"), &outlines.label,
                          QStringLiteral("LabelArea"));
+    QMenu *mnuView = menuBar->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuFitPage = mnuView->addAction(QStringLiteral("&Fit Page"));
+    mnuFitPage->setObjectName(QStringLiteral("mnuFitPage"));
+    mnuFitPage->setCheckable(true);
+    mnuFitPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(mnuFitPage, &QAction::triggered, this, &frmPrintPreview::fitChosen);
 
     // The strip along the top: page chooser and zoom.
     pageBar = new QWidget(this);
     pageBar->setObjectName(QStringLiteral("Picture2"));
     pageBar->setFixedHeight(twipsToPixels(492));
     pageCaption = new QLabel(QStringLiteral("Page : "), pageBar);
-    lblPage = new QLabel(QStringLiteral("1"), pageBar);
+    lblPage = new QLineEdit(QStringLiteral("1"), pageBar);
     lblPage->setObjectName(QStringLiteral("lblPage"));
-    lblPage->setFrameShape(QFrame::Panel);
-    lblPage->setFrameShadow(QFrame::Sunken);
     lblPage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblPage->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
+    lblPage->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), lblPage));
+    lblPage->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    // Clicked into, never tabbed into: Home and End stay with the pages.
+    lblPage->setFocusPolicy(Qt::ClickFocus);
     lblTotalPage = new QLabel(QStringLiteral("of 1"), pageBar);
     lblTotalPage->setObjectName(QStringLiteral("lblTotalPage"));
     hsrPage = new QScrollBar(Qt::Horizontal, pageBar);
@@ -121,6 +145,12 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
         bar->setPageStep(10);
     }
     m_client->installEventFilter(this);
+    // Takes the focus back from the page box, so the page keys work again.
+    m_client->setFocusPolicy(Qt::ClickFocus);
+    m_fitTimer = new QTimer(this);
+    m_fitTimer->setSingleShot(true);
+    m_fitTimer->setInterval(60);
+    connect(m_fitTimer, &QTimer::timeout, this, &frmPrintPreview::refit);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +166,20 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QDialog::close);
+    // The page keys, also while the zoom box or a scroll bar has the focus.
+    const std::pair<Qt::Key, int> pageKeys[] = {
+        {Qt::Key_PageUp, -1},
+        {Qt::Key_PageDown, 1},
+        {Qt::Key_Home, std::numeric_limits<int>::min()},
+        {Qt::Key_End, std::numeric_limits<int>::max()},
+    };
+    for (const auto &[key, step] : pageKeys) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { stepPage(step); });
+    }
+    connect(lblPage, &QLineEdit::editingFinished, this, &frmPrintPreview::pageTyped);
+    connect(lblPage, &QLineEdit::returnPressed, m_client, [this] { m_client->setFocus(); });
 
     connect(hsrPage, &QScrollBar::valueChanged, this, &frmPrintPreview::pageChosen);
     connect(cboZoom, &QComboBox::currentIndexChanged, this, &frmPrintPreview::zoomChosen);
@@ -180,6 +224,7 @@ bool frmPrintPreview::Load()
     }
 
     const int pages = host ? host->aDoc().PageCount() : 0;
+    placeWindow();
     if (index < 0 || !host || pages < 1 || paperWidth <= 0 || paperHeight <= 0) {
         const QString text = QStringLiteral("Print Error!\nCan't Preview");
         if (m_messenger)
@@ -196,10 +241,136 @@ bool frmPrintPreview::Load()
     hsrPage->setValue(1);
     hsrPage->blockSignals(false);
     lblTotalPage->setText(QStringLiteral("of ") + QString::number(pages));
+    if (ReadBoolSetting(SettingsSection, FitPageKey, false)) {
+        m_fit = true;
+        mnuFitPage->setChecked(true);
+        cboZoom->setCurrentIndex(-1);
+        // The viewport takes its size from the window's before the first draw.
+        layout()->activate();
+        zoom = float(fitZoom());
+        sizePage();
+    }
     layoutClient();
     m_ready = true;
     pageChosen(1);
     return true;
+}
+
+void frmPrintPreview::placeWindow()
+{
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize design(twipsToPixels(6384), twipsToPixels(4776));
+    const QSize smallest = minimumSize();
+
+    const qint64 width = ReadIntSetting(SettingsSection, WidthKey, 0);
+    const qint64 height = ReadIntSetting(SettingsSection, HeightKey, 0);
+    if (width > 0 && height > 0) {
+        const QPoint origin = screen->geometry().topLeft();
+        QRect stored(origin +
+                         QPoint(twipsToPixels(int(ReadIntSetting(SettingsSection, LeftKey, 0))),
+                                twipsToPixels(int(ReadIntSetting(SettingsSection, TopKey, 0)))),
+                     QSize(twipsToPixels(int(width)), twipsToPixels(int(height))));
+        stored.setSize(
+            stored.size().expandedTo(smallest).boundedTo(area.size().expandedTo(smallest)));
+        // A place left on a screen that is gone is not used.
+        if (area.intersects(stored)) {
+            move(stored.topLeft());
+            resize(stored.size());
+            return;
+        }
+        resize(stored.size());
+    } else {
+        resize(QSize(int(area.width() * ScreenShare), int(area.height() * ScreenShare))
+                   .expandedTo(design));
+    }
+    move(area.center() - QPoint(this->width() / 2, this->height() / 2));
+}
+
+void frmPrintPreview::storePlace()
+{
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const QScreen *screen = this->screen();
+    const QPoint place = pos() - (screen ? screen->geometry().topLeft() : QPoint());
+    const double perTwip = PreviewTarget::ScreenDpi() / 1440.0;
+    auto twips = [perTwip](int pixels) {
+        return qRound(pixels / perTwip);
+    };
+    WriteIntSetting(SettingsSection, LeftKey, twips(place.x()));
+    WriteIntSetting(SettingsSection, TopKey, twips(place.y()));
+    WriteIntSetting(SettingsSection, WidthKey, twips(width()));
+    WriteIntSetting(SettingsSection, HeightKey, twips(height()));
+}
+
+void frmPrintPreview::done(int result)
+{
+    if (isVisible())
+        storePlace();
+    QDialog::done(result);
+}
+
+void frmPrintPreview::stepPage(int pages)
+{
+    const qint64 page = qint64(hsrPage->value()) + pages;
+    hsrPage->setValue(int(std::clamp<qint64>(page, hsrPage->minimum(), hsrPage->maximum())));
+}
+
+void frmPrintPreview::pageTyped()
+{
+    bool number = false;
+    const int typed = lblPage->text().toInt(&number);
+    if (number)
+        hsrPage->setValue(std::clamp(typed, hsrPage->minimum(), hsrPage->maximum()));
+    // Whatever was typed, the box ends up showing the page on screen.
+    lblPage->setText(QString::number(hsrPage->value()));
+}
+
+void frmPrintPreview::fitChosen(bool fit)
+{
+    WriteBoolSetting(SettingsSection, FitPageKey, fit);
+    if (fit) {
+        m_fit = true;
+        cboZoom->setCurrentIndex(-1);
+        refit();
+        return;
+    }
+    m_fit = false;
+    // Back to the last zoom entry chosen.
+    const double stored = ReadRealSetting(SettingsSection, QStringLiteral("PreviewZoom"), 1.0);
+    const int index = cboZoom->findText(ValueText::fromReal(stored * 100).remove(QLatin1Char(' ')));
+    cboZoom->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+double frmPrintPreview::fitZoom() const
+{
+    if (!host)
+        return zoom;
+    const int unit = host->aDoc().PrintScale();
+    const double width = UnitToInches(paperWidth, unit) * m_page.dpiX();
+    const double height = UnitToInches(paperHeight, unit) * m_page.dpiY();
+    // One pixel spare, so rounding never makes the page a pixel too large.
+    const double viewWidth = sheetArea->width() - 1;
+    const double viewHeight = sheetArea->height() - 1;
+    if (width <= 0 || height <= 0 || viewWidth <= 0 || viewHeight <= 0)
+        return zoom;
+    return std::min(viewWidth / width, viewHeight / height);
+}
+
+void frmPrintPreview::refit()
+{
+    if (!m_fit || !m_ready)
+        return;
+    const double fitted = fitZoom();
+    if (qAbs(fitted - zoom) < 1e-4)
+        return;
+    zoom = float(fitted);
+    sizePage();
+    drawPage();
 }
 
 int frmPrintPreview::currentPage() const
@@ -211,6 +382,11 @@ void frmPrintPreview::zoomChosen(int index)
 {
     if (index < 0)
         return;
+    if (m_fit) {
+        m_fit = false;
+        mnuFitPage->setChecked(false);
+        WriteBoolSetting(SettingsSection, FitPageKey, false);
+    }
     zoom = cboZoom->itemText(index).toFloat() / 100.0f;
     WriteRealSetting(SettingsSection, QStringLiteral("PreviewZoom"), zoom);
     if (!m_ready)
@@ -261,6 +437,8 @@ void frmPrintPreview::layoutClient()
     m_vStep = page.height() > height ? double(page.height() - height) / ScrollReach : 0;
     horizontalScroll->setValue(0);
     verticalScroll->setValue(0);
+    if (m_fit && m_ready)
+        m_fitTimer->start();
 }
 
 void frmPrintPreview::drawPage()

@@ -9,8 +9,10 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenuBar;
 class QScrollBar;
+class QTimer;
 
 namespace kelvora {
 
@@ -35,8 +37,9 @@ public:
     float zoom = 1;
     PreviewOutlines outlines;
 
-    // Reads the stored options, sizes the page and shows page 1. False, after
-    // telling the user, when the preview cannot be shown.
+    // Reads the stored options and the window's place, sizes the page and
+    // shows page 1. False, after telling the user, when the preview cannot
+    // be shown.
     bool Load();
     // The page being shown.
     int currentPage() const;
@@ -55,9 +58,12 @@ public:
     QAction *mnuHeader;
     QAction *mnuFooter;
     QAction *mnuLabel;
+    // Zooms the page to the viewport; not one of the stored zoom entries.
+    QAction *mnuFitPage;
     QWidget *pageBar;
     QLabel *pageCaption;
-    QLabel *lblPage;
+    // Shows the current page and takes a typed page number.
+    QLineEdit *lblPage;
     QLabel *lblTotalPage;
     QScrollBar *hsrPage;
     QLabel *zoomCaption;
@@ -68,10 +74,19 @@ public:
     QScrollBar *horizontalScroll;
     QScrollBar *verticalScroll;
 
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeWindow();
+    void storePlace();
+    void stepPage(int pages);
+    void pageTyped();
+    void fitChosen(bool fit);
+    void refit();
+    double fitZoom() const;
     void zoomChosen(int index);
     void outlineChosen(QAction *action, bool *flag, const QString &key);
     void pageChosen(int page);
@@ -83,7 +98,10 @@ private:
     Messenger *m_messenger;
     PreviewTarget m_page;
     QWidget *m_client;
+    // Coalesces the redraws of a fitted page while the window is resized.
+    QTimer *m_fitTimer;
     bool m_ready = false;
+    bool m_fit = false;
     double m_hStep = 0;
     double m_vStep = 0;
 };

@@ -120,6 +120,9 @@ private slots:
     void printListEditing();
     void saveAndOpen();
     void cancelledOpenKeepsRows();
+    void saveWritesTheCurrentFile();
+    void fileShortcuts_data();
+    void fileShortcuts();
     void previews();
     void viewFile();
     void fileTypeFilters();
@@ -370,6 +373,120 @@ void TestAlbumPrinter::cancelledOpenKeepsRows()
     w->Open();
     QCOMPARE(Rows(w->printListBox()), rows);
     QCOMPARE(DocRows(w->document()), rows);
+}
+
+void TestAlbumPrinter::saveWritesTheCurrentFile()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    chooseFolder(w, m_folder);
+    w->AddAll();
+
+    // Without a file, Save asks for one like Save As.
+    const QString file = m_dir.path() + QStringLiteral("/current.kvd");
+    bool asked = false;
+    WhenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Save Document File"));
+        asked = true;
+        ChooseInDialog(dialog, file);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(asked);
+    QVERIFY(QFileInfo::exists(file));
+
+    // Saving to a known file asks nothing: a dialog is caught and closed.
+    QStringList unexpected;
+    auto saveWithoutAsking = [&](const std::function<void()> &save) {
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            looked = true;
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                unexpected.append(modal->windowTitle());
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }
+        });
+        save();
+        QTRY_VERIFY(looked);
+    };
+    // The rows a document file holds, read back through the window.
+    auto reopen = [&](const QString &path) {
+        w->RemoveAll();
+        if (!w->OpenFile(path))
+            return QStringList{QStringLiteral("cannot open ") + path};
+        return Rows(w->printListBox());
+    };
+
+    // Later saves go to that file without asking.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->AddBlank();
+    const QStringList saved = Rows(w->printListBox());
+    saveWithoutAsking([w] { QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_S)); });
+    QCOMPARE(reopen(file), saved);
+
+    // A document opened from elsewhere is saved back there.
+    const QString other = m_dir.path() + QStringLiteral("/other.kvd");
+    QVERIFY(QFile::copy(file, other));
+    reopen(other);
+    w->printListBox()->setCurrentRow(0);
+    w->Remove();
+    const QStringList shorter = Rows(w->printListBox());
+    saveWithoutAsking([w] { w->menus().save->trigger(); });
+    QCOMPARE(reopen(other), shorter);
+    QCOMPARE(reopen(file), saved);
+
+    // A failed open keeps the file the document came from (the last one
+    // reopened above).
+    QMessageBox *refusal = nullptr;
+    WhenModalOf<QMessageBox>([&refusal](QMessageBox *box) {
+        refusal = box;
+        box->accept();
+    });
+    QVERIFY(!w->OpenFile(m_folder + "notes.txt"));
+    QVERIFY(refusal);
+    w->AddBlank();
+    const QStringList longer = Rows(w->printListBox());
+    saveWithoutAsking([w] { w->Save(); });
+    QCOMPARE(reopen(other), shorter);
+    QCOMPARE(reopen(file), longer);
+    QCOMPARE(unexpected, QStringList());
+}
+
+void TestAlbumPrinter::fileShortcuts_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("open") << QKeySequence(Qt::CTRL | Qt::Key_O) << "mnuOpen" << true;
+    QTest::newRow("print") << QKeySequence(Qt::CTRL | Qt::Key_P) << "mnuPrint" << false;
+    QTest::newRow("preview") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P) << "mnuPreview"
+                             << false;
+}
+
+void TestAlbumPrinter::fileShortcuts()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, action);
+    QFETCH(bool, asks);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *command = w->findChild<QAction *>(action);
+    QVERIFY(command);
+    QSignalSpy triggered(command, &QAction::triggered);
+    QString dialog;
+    if (asks)
+        WhenModal([&dialog](QWidget *modal) { dialog = modal->windowTitle(); });
+    // The empty print list makes Print and Preview return at once.
+    QTest::keySequence(w, keys);
+    QCOMPARE(triggered.count(), 1);
+    if (asks)
+        QCOMPARE(dialog, QStringLiteral("Load Document File"));
 }
 
 void TestAlbumPrinter::previews()

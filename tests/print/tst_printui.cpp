@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -106,6 +108,14 @@ private slots:
     void smallestWindow();
     void pageThatFitsDoesNotScroll();
     void escapeCloses();
+    void pageKeys_data();
+    void pageKeys();
+    void typedPage_data();
+    void typedPage();
+    void fitPageShowsTheWholePage();
+    void firstSizeFitsTheScreen();
+    void placeIsRestored_data();
+    void placeIsRestored();
     void previewCommandOnEmptyDocumentShowsNothing();
     void progressMessage();
     void printOutPrintsTheChosenPages();
@@ -269,6 +279,213 @@ void TestPrintUi::escapeCloses()
     window.cboZoom->setFocus();
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
+}
+
+void TestPrintUi::pageKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("window") << QString();
+    QTest::newRow("zoom box") << QStringLiteral("cboZoom");
+    QTest::newRow("page chooser") << QStringLiteral("hsrPage");
+    QTest::newRow("viewport scroll bar") << QStringLiteral("VScroll1");
+}
+
+void TestPrintUi::pageKeys()
+{
+    QFETCH(QString, focus);
+    Album album(10); // 3 pages
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (!focus.isEmpty())
+        window.findChild<QWidget *>(focus)->setFocus();
+    const QImage first = window.pageImage();
+
+    const std::pair<Qt::Key, int> steps[] = {
+        {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 2},
+        {Qt::Key_Home, 1},     {Qt::Key_PageUp, 1},   {Qt::Key_End, 3},
+    };
+    for (const auto &[key, page] : steps) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(window.currentPage(), page);
+        QCOMPARE(window.lblPage->text(), QString::number(page));
+    }
+    QVERIFY(window.pageImage() != first);
+    // The keys went to the pages, not to the zoom.
+    QCOMPARE(window.cboZoom->currentText(), QStringLiteral("100"));
+    QCOMPARE(window.zoom, 1.0f);
+}
+
+void TestPrintUi::typedPage_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("page");
+    QTest::newRow("a page") << "3" << 3;
+    QTest::newRow("beyond the last") << "99" << 3;
+    QTest::newRow("zero") << "0" << 1;
+    QTest::newRow("nothing") << "" << 2;
+    QTest::newRow("letters") << "x" << 2;
+    QTest::newRow("minus") << "-1" << 1;
+}
+
+void TestPrintUi::typedPage()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, page);
+    Album album(10); // 3 pages
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.hsrPage->setValue(2);
+    const QImage second = window.pageImage();
+
+    QTest::mouseClick(window.lblPage, Qt::LeftButton);
+    QVERIFY(window.lblPage->hasFocus());
+    window.lblPage->selectAll();
+    QTest::keyClick(window.lblPage, Qt::Key_Backspace);
+    QTest::keyClicks(window.lblPage, typed);
+    QTest::keyClick(window.lblPage, Qt::Key_Return);
+    QCOMPARE(window.currentPage(), page);
+    QCOMPARE(window.lblPage->text(), QString::number(page));
+    QCOMPARE(window.pageImage() != second, page != 2);
+
+    // Enter hands the keys back to the pages.
+    QVERIFY(!window.lblPage->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(window.currentPage(), 3);
+}
+
+void TestPrintUi::fitPageShowsTheWholePage()
+{
+    Album album(2);
+    {
+        frmPrintPreview window(album.control);
+        album.openPreview(window);
+        QVERIFY(window.Load());
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.verticalStep() > 0); // at 100 % the page is taller than the view
+
+        auto fits = [&window] {
+            const QSize page = window.picPreview->size();
+            const QSize view = window.sheetArea->size();
+            // Whole page inside, and as large as the view allows in one direction.
+            return page.width() <= view.width() && page.height() <= view.height() &&
+                   (view.width() - page.width() <= 2 || view.height() - page.height() <= 2);
+        };
+        window.mnuFitPage->trigger();
+        QVERIFY(window.mnuFitPage->isChecked());
+        QVERIFY(fits());
+        QCOMPARE(window.horizontalStep(), 0.0);
+        QCOMPARE(window.verticalStep(), 0.0);
+        QCOMPARE(window.cboZoom->currentIndex(), -1);
+        QCOMPARE(window.pageImage().size(), window.picPreview->size());
+        // The stored zoom stays one of the list's entries.
+        QCOMPARE(ReadRealSetting(frmPrintPreview::SettingsSection, "PreviewZoom", 0), 1.0);
+        QCOMPARE(ReadBoolSetting(frmPrintPreview::SettingsSection, "FitPage", false), true);
+
+        // A larger window shows a larger page.
+        const QSize before = window.picPreview->size();
+        window.resize(1200, 1000);
+        QTRY_VERIFY(window.picPreview->height() > before.height());
+        QTRY_VERIFY(fits());
+
+        // Choosing a zoom entry ends the fit.
+        window.cboZoom->setCurrentIndex(window.cboZoom->findText("50"));
+        QVERIFY(!window.mnuFitPage->isChecked());
+        QCOMPARE(window.zoom, 0.5f);
+        QCOMPARE(ReadBoolSetting(frmPrintPreview::SettingsSection, "FitPage", true), false);
+
+        // Fit on and off again returns to that entry.
+        window.mnuFitPage->trigger();
+        QVERIFY(window.zoom < 0.9f);
+        window.mnuFitPage->trigger();
+        QCOMPARE(window.cboZoom->currentText(), QStringLiteral("50"));
+        QCOMPARE(window.zoom, 0.5f);
+        window.mnuFitPage->trigger();
+    }
+
+    // The next preview opens fitted, page drawn at that size from the start.
+    frmPrintPreview again(album.control);
+    album.openPreview(again);
+    QVERIFY(again.Load());
+    QVERIFY(again.mnuFitPage->isChecked());
+    QCOMPARE(again.cboZoom->currentIndex(), -1);
+    QVERIFY(again.zoom < 1.0f);
+    QVERIFY(again.picPreview->width() <= again.sheetArea->width());
+    QVERIFY(again.picPreview->height() <= again.sheetArea->height());
+}
+
+void TestPrintUi::firstSizeFitsTheScreen()
+{
+    Album album(1);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QVERIFY(window.Load());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Shoot(window, QStringLiteral("preview-first"));
+    const QRect area = window.screen()->availableGeometry();
+    const double dpi = PreviewTarget::ScreenDpi();
+    const QSize design(qRound(6384 * dpi / 1440), qRound(4776 * dpi / 1440));
+    QVERIFY(window.width() >= design.width() && window.height() >= design.height());
+    if (area.width() >= design.width() && area.height() >= design.height()) {
+        QVERIFY(area.contains(window.geometry()));
+        // Most of the screen, not the design's small window.
+        QVERIFY(window.width() >= area.width() * 3 / 4);
+        QVERIFY(window.height() >= area.height() * 3 / 4);
+    }
+}
+
+void TestPrintUi::placeIsRestored_data()
+{
+    // Where the window was when it closed; samePlace: where it opens again.
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<bool>("samePlace");
+    QTest::newRow("on the screen") << QRect(30, 40, 500, 400) << true;
+    QTest::newRow("off every screen") << QRect(-5000, -5000, 500, 400) << false;
+    QTest::newRow("larger than the screen") << QRect(0, 0, 5000, 4000) << true;
+}
+
+void TestPrintUi::placeIsRestored()
+{
+    QFETCH(QRect, stored);
+    QFETCH(bool, samePlace);
+    Album album(1);
+    const QString section = frmPrintPreview::SettingsSection;
+    {
+        frmPrintPreview window(album.control);
+        album.openPreview(window);
+        QVERIFY(window.Load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint origin = window.screen()->geometry().topLeft();
+        window.move(origin + stored.topLeft());
+        window.resize(stored.size());
+        QTRY_COMPARE(window.pos(), origin + stored.topLeft());
+        window.close();
+    }
+    const double twips = 1440 / PreviewTarget::ScreenDpi();
+    QCOMPARE(ReadIntSetting(section, "Left", -1), qRound(stored.left() * twips));
+    QCOMPARE(ReadIntSetting(section, "Top", -1), qRound(stored.top() * twips));
+
+    frmPrintPreview again(album.control);
+    album.openPreview(again);
+    QVERIFY(again.Load());
+    const QRect area = again.screen()->availableGeometry();
+    const QSize expected = stored.size().boundedTo(area.size()).expandedTo(again.minimumSize());
+    QVERIFY(qAbs(again.width() - expected.width()) <= 1);
+    QVERIFY(qAbs(again.height() - expected.height()) <= 1);
+    const QPoint origin = again.screen()->geometry().topLeft();
+    if (samePlace)
+        QCOMPARE(again.pos(), origin + stored.topLeft());
+    else
+        QVERIFY(area.intersects(QRect(again.pos(), again.size())));
 }
 
 void TestPrintUi::previewCommandOnEmptyDocumentShowsNothing()
