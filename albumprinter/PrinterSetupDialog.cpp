@@ -1,27 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrinterSetupDialog.h"
 
+#include "PrinterSystem.h"
+
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace kelvora {
 
-PrinterSetupDialog::PrinterSetupDialog(const QString &printerName, int orientation, QWidget *parent)
-    : QDialog(parent)
+PrinterSetupDialog::PrinterSetupDialog(const PrinterSystem &printers, int orientation,
+                                       QWidget *parent)
+    : QDialog(parent), m_printers(printers)
 {
     setObjectName(QStringLiteral("cdlgPrint"));
     setWindowTitle(tr("Printer Setup"));
     auto *column = new QVBoxLayout(this);
 
-    auto *printer = new QFormLayout;
-    auto *name = new QLabel(printerName.isEmpty() ? tr("(no printer installed)") : printerName);
-    name->setObjectName(QStringLiteral("lblPrinterName"));
-    printer->addRow(tr("Printer:"), name);
-    column->addLayout(printer);
+    auto *form = new QFormLayout;
+    m_printer = new QComboBox(this);
+    m_printer->setObjectName(QStringLiteral("cboPrinter"));
+    m_printer->addItems(printers.printerNames());
+    m_printer->setCurrentText(printers.currentPrinterName());
+    m_printer->setEnabled(m_printer->count() > 0);
+    if (m_printer->count() == 0)
+        m_printer->setPlaceholderText(tr("(no printer installed)"));
+    form->addRow(tr("Printe&r:"), m_printer);
+    m_paper = new QComboBox(this);
+    m_paper->setObjectName(QStringLiteral("cboPaperSize"));
+    m_paper->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    form->addRow(tr("Paper &size:"), m_paper);
+    column->addLayout(form);
+    fillPaperSizes(printers.currentPrinterName(), printers.paperSize());
+    connect(m_printer, &QComboBox::currentTextChanged, this,
+            [this](const QString &name) { fillPaperSizes(name, m_printers.paperSize()); });
 
     auto *paper = new QGroupBox(tr("Orientation"), this);
     auto *choices = new QVBoxLayout(paper);
@@ -40,18 +55,35 @@ PrinterSetupDialog::PrinterSetupDialog(const QString &printerName, int orientati
     column->addWidget(buttons);
 }
 
+void PrinterSetupDialog::fillPaperSizes(const QString &printer, const QPageSize &current)
+{
+    m_sizes = m_printers.paperSizesOf(printer);
+    m_paper->clear();
+    int chosen = 0;
+    for (int i = 0; i < m_sizes.size(); ++i) {
+        m_paper->addItem(m_sizes.at(i).name());
+        if (current.isValid() && m_sizes.at(i).key() == current.key())
+            chosen = i;
+    }
+    m_paper->setEnabled(!m_sizes.isEmpty());
+    if (!m_sizes.isEmpty())
+        m_paper->setCurrentIndex(chosen);
+}
+
+QString PrinterSetupDialog::printerName() const
+{
+    return m_printer->currentText();
+}
+
+QPageSize PrinterSetupDialog::paperSize() const
+{
+    const int index = m_paper->currentIndex();
+    return index >= 0 && index < m_sizes.size() ? m_sizes.at(index) : QPageSize();
+}
+
 int PrinterSetupDialog::orientation() const
 {
     return m_landscape->isChecked() ? 1 : 0;
-}
-
-bool PrinterSetupDialog::Ask(QWidget *parent, const QString &printerName, int &orientation)
-{
-    PrinterSetupDialog dialog(printerName, orientation, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    orientation = dialog.orientation();
-    return true;
 }
 
 } // namespace kelvora

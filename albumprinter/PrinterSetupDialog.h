@@ -2,27 +2,39 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPageSize>
 
+class QComboBox;
 class QRadioButton;
 
 namespace kelvora {
 
-// Printer Setup: the page orientation the document prints in, on the
-// current printer.
+class PrinterSystem;
+
+// Printer Setup: the printer, the paper size (of those the chosen printer
+// reports) and the orientation the document prints in.
 class PrinterSetupDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    // orientation: 0 portrait, 1 landscape.
-    PrinterSetupDialog(const QString &printerName, int orientation, QWidget *parent = nullptr);
+    // orientation: 0 portrait, 1 landscape. Starts on the printers' current
+    // printer and paper.
+    PrinterSetupDialog(const PrinterSystem &printers, int orientation, QWidget *parent = nullptr);
 
+    QString printerName() const;
+    // Invalid when the printer reports no sizes.
+    QPageSize paperSize() const;
     int orientation() const;
 
-    // Shows the dialog modally; false (orientation untouched) when cancelled.
-    static bool Ask(QWidget *parent, const QString &printerName, int &orientation);
-
 private:
+    void fillPaperSizes(const QString &printer, const QPageSize &current);
+
+    const PrinterSystem &m_printers;
+    QComboBox *m_printer;
+    QComboBox *m_paper;
+    QList<QPageSize> m_sizes;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
 };

@@ -10,6 +10,7 @@
 #include "FolderList.h"
 #include "LayoutStore.h"
 #include "ListPane.h"
+#include "Messages.h"
 #include "PicturePreview.h"
 #include "PrintList.h"
 #include "PrintListBox.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -96,8 +98,13 @@ frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
     setWindowTitle(QStringLiteral("Album Printer"));
     setAcceptDrops(true);
 
-    // The document starts from the stored default layout.
-    m_dc->Setup();
+    // The document starts from the stored default layout. Values that could
+    // not be read are named once the window's event loop runs, so the box
+    // has the window as its parent and does not block construction.
+    if (const QStringList reset = m_dc->Setup(); !reset.isEmpty())
+        QTimer::singleShot(0, this, [this, reset] {
+            ShowMessage(this, MessageIcon::Information, LayoutStore::ResetKeysMessage(reset));
+        });
     InstallItemSetting(*m_doc, this);
 
     m_menus = std::make_unique<AlbumPrinterMenus>(this);

@@ -308,11 +308,10 @@ void frmAlbumPrinter::Exit()
 
 void frmAlbumPrinter::PrinterSetup()
 {
-    int orientation = m_dc->Orientation();
-    if (!PrinterSetupDialog::Ask(this, m_dc->Printers().currentPrinterName(), orientation))
+    PrinterSetupDialog dialog(m_dc->Printers(), m_dc->Orientation(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    m_dc->setOrientation(orientation);
-    LayoutStore::SaveSetting(*m_doc);
+    m_dc->setPrinterChoice(dialog.printerName(), dialog.paperSize(), dialog.orientation());
 }
 
 void frmAlbumPrinter::Print()
@@ -396,8 +395,10 @@ void frmAlbumPrinter::fillTemplates()
 
 void frmAlbumPrinter::applyTemplate(const QString &name)
 {
-    LayoutStore::GetSetting(*m_doc, LayoutStore::TemplatePrefix(name));
+    const QStringList reset = LayoutStore::GetSetting(*m_doc, LayoutStore::TemplatePrefix(name));
     LayoutStore::SaveSetting(*m_doc);
+    if (!reset.isEmpty())
+        ShowMessage(this, MessageIcon::Information, LayoutStore::ResetKeysMessage(reset));
 }
 
 // Other windows ---------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "Doc.h"
 #include "SettingsStore.h"
 
+#include <QCoreApplication>
+
 namespace kelvora {
 
 const QString LayoutStore::CurrentPrefix = QStringLiteral("AlbumPrinter");
@@ -40,6 +42,14 @@ QStringList LayoutStore::GetSetting(Doc &doc, const QString &prefix)
     doc.DefaultLabel().GetRegSetting(AppName, section(prefix, "DefaultLabel"), &bad);
     doc.ApplyToAll(false);
     return bad;
+}
+
+QString LayoutStore::ResetKeysMessage(const QStringList &keys)
+{
+    return QCoreApplication::translate("kelvora::LayoutStore",
+                                       "These stored layout values could not be read and were "
+                                       "reset to their defaults:\n%1")
+        .arg(keys.join(QLatin1Char('\n')));
 }
 
 QStringList LayoutStore::TemplateNames()

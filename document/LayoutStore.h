@@ -28,6 +28,8 @@ public:
     // Values that do not convert take their defaults; they come back as
     // "section\key" entries (empty when all was well).
     static QStringList GetSetting(Doc &doc, const QString &prefix = CurrentPrefix);
+    // What the user is told about the keys GetSetting reset.
+    static QString ResetKeysMessage(const QStringList &keys);
 
     // Template names in the store's order.
     static QStringList TemplateNames();

@@ -3,6 +3,7 @@
 
 #include "DocControl.h"
 #include "DocFile.h"
+#include "LayoutStore.h"
 #include "QtPrinterSystem.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,9 @@ int PrintDocumentToPdf(const QString &docPath, const QString &pdfPath, QTextStre
     QtPrinterSystem printers;
     printers.selectPdfFile(out.absoluteFilePath());
     DocControl control(printers);
-    control.Setup();
+    if (const QStringList reset = control.Setup(DocControl::StoredPrinter::KeepCurrent);
+        !reset.isEmpty())
+        err << LayoutStore::ResetKeysMessage(reset) << Qt::endl;
 
     const DocFileResult read = DocFile::LoadDOCFile(control.aDoc(), docPath);
     if (!read) {
@@ -87,7 +90,7 @@ int PrintDocumentToPdf(const QString &docPath, const QString &pdfPath, QTextStre
     }
     const int pages = control.aDoc().PageCount();
     TerminalProgress progress(err, 1, pages);
-    const PrintResult result = control.Print(PageRange{1, pages}, &progress);
+    const PrintResult result = control.Print(PageRanges{PageRange{1, pages}}, &progress);
     if (!result.ok()) {
         err << Tr("Printing %1 failed: %2").arg(doc, result.error) << Qt::endl;
         return 5;

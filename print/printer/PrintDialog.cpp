@@ -3,12 +3,29 @@
 
 #include "QtPrinterSystem.h"
 
+#include <QPageRanges>
 #include <QPrintDialog>
 
 namespace kelvora {
 
-bool RunPrintDialog(QtPrinterSystem &printers, QWidget *parent, int pageCount, int &first,
-                    int &last)
+PageRanges ChosenPages(const QPrinter &printer, int pageCount)
+{
+    PageRanges pages;
+    if (printer.printRange() == QPrinter::PageRange) {
+        for (const QPageRanges::Range &range : printer.pageRanges().toRangeList())
+            if (range.from > 0)
+                pages.push_back(PageRange{range.from, qMax(range.from, range.to)});
+        // A dialog that sets only from/to still means one range.
+        if (pages.empty() && printer.fromPage() > 0)
+            pages.push_back(
+                PageRange{printer.fromPage(), qMax(printer.fromPage(), printer.toPage())});
+    }
+    if (pages.empty())
+        pages.push_back(PageRange{1, qMax(1, pageCount)});
+    return pages;
+}
+
+bool RunPrintDialog(QtPrinterSystem &printers, QWidget *parent, int pageCount, PageRanges &pages)
 {
     QPrinter &printer = printers.printer();
     printer.setPrintRange(QPrinter::AllPages);
@@ -23,13 +40,7 @@ bool RunPrintDialog(QtPrinterSystem &printers, QWidget *parent, int pageCount, i
     if (dialog.exec() != QDialog::Accepted)
         return false;
     printers.settle();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = printer.fromPage();
-        last = qMax(first, printer.toPage());
-    } else {
-        first = 1;
-        last = pageCount;
-    }
+    pages = ChosenPages(printer, pageCount);
     return true;
 }
 

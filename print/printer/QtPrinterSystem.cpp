@@ -123,6 +123,37 @@ bool QtPrinterSystem::readPaper(PaperInfo &paper)
     return true;
 }
 
+QList<QPageSize> QtPrinterSystem::paperSizesOf(const QString &printer) const
+{
+    if (printer == PdfDestinationName())
+        return {QPageSize(QPageSize::A4),
+                QPageSize(QPageSize::Letter),
+                QPageSize(QPageSize::Legal),
+                QPageSize(QPageSize::A3),
+                QPageSize(QPageSize::A5),
+                QPageSize(QPageSize::A6),
+                QPageSize(QPageSize::Executive),
+                QPageSize(QSizeF(4, 6), QPageSize::Inch, QStringLiteral("4 x 6 in")),
+                QPageSize(QSizeF(5, 7), QPageSize::Inch, QStringLiteral("5 x 7 in")),
+                QPageSize(QPageSize::Imperial8x10)};
+    return QPrinterInfo::printerInfo(printer).supportedPageSizes();
+}
+
+QPageSize QtPrinterSystem::paperSize() const
+{
+    return m_printer.pageLayout().pageSize();
+}
+
+bool QtPrinterSystem::setPaperSize(const QPageSize &size)
+{
+    if (!size.isValid() || m_target.isDocumentOpen())
+        return false;
+    if (!m_printer.setPageSize(size))
+        return false;
+    settle();
+    return true;
+}
+
 int QtPrinterSystem::orientation() const
 {
     return m_printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;

@@ -25,8 +25,12 @@ public:
     // Asks CUPS afresh.
     QStringList printerNames() const override;
     QString currentPrinterName() const override;
-    // A name of printerNames(); false when there is no such printer.
-    bool selectPrinter(const QString &name);
+    bool selectPrinter(const QString &name) override;
+    // A queue's sizes as CUPS reports them; the PDF destination takes the
+    // common office and photo sizes.
+    QList<QPageSize> paperSizesOf(const QString &printer) const override;
+    QPageSize paperSize() const override;
+    bool setPaperSize(const QPageSize &size) override;
     // The PDF destination, writing to the given file.
     void selectPdfFile(const QString &fileName);
     bool isPdfDestination() const;

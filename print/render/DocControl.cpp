@@ -3,8 +3,11 @@
 
 #include "DrawingTarget.h"
 #include "LayoutStore.h"
+#include "PrinterChoice.h"
+#include "SettingsStore.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -26,10 +29,39 @@ DocControl::DocControl(PrinterSystem &printers)
 
 DocControl::~DocControl() = default;
 
-void DocControl::Setup()
+QStringList DocControl::Setup(StoredPrinter printer)
 {
-    LayoutStore::GetSetting(*m_doc, LayoutStore::CurrentPrefix);
+    PrinterChoice::Restore(m_printers, printer == StoredPrinter::Select);
+    const QStringList reset = LayoutStore::GetSetting(*m_doc, LayoutStore::CurrentPrefix);
     m_printer->RetrievePaperInfo(); // the stored orientation may have turned the printer
+    return reset;
+}
+
+void DocControl::setPrinterChoice(const QString &printer, const QPageSize &paper,
+                                  std::int32_t orientation)
+{
+    if (printer != m_printers.currentPrinterName())
+        m_printers.selectPrinter(printer);
+    if (paper.isValid())
+        m_printers.setPaperSize(paper);
+    m_doc->DocSetting().setOrientation(orientation); // turns the printer
+    StoreChoice();
+}
+
+void DocControl::adoptPrinterChoice()
+{
+    const int turned = m_printers.orientation();
+    if (turned == 1 || turned == 2)
+        m_doc->DocSetting().setOrientation(turned == 2 ? 1 : 0);
+    StoreChoice();
+}
+
+void DocControl::StoreChoice()
+{
+    m_printer->RetrievePaperInfo();
+    PrinterChoice::Store(m_printers);
+    WriteSetting(AppName, LayoutStore::CurrentPrefix + QStringLiteral("\\Doc"),
+                 QStringLiteral("Orientation"), QString::number(m_doc->DocSetting().Orientation()));
 }
 
 QString DocControl::NoCellFitsMessage()
@@ -299,17 +331,17 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
     return PageEnd::Done;
 }
 
-PrintResult DocControl::Print(PageRange pages, PrintMonitor *monitor)
+PrintResult DocControl::Print(const PageRanges &pages, PrintMonitor *monitor)
 {
     return PrintPages(pages, false, 1.0f, {}, monitor);
 }
 
 PrintResult DocControl::PreviewPage(int page, float zoom, const PreviewOutlines &outlines)
 {
-    return PrintPages(PageRange{page, std::nullopt}, true, zoom, outlines, nullptr);
+    return PrintPages(PageRanges{PageRange{page, std::nullopt}}, true, zoom, outlines, nullptr);
 }
 
-PrintResult DocControl::PrintPages(PageRange range, bool preview, float zoom,
+PrintResult DocControl::PrintPages(const PageRanges &ranges, bool preview, float zoom,
                                    const PreviewOutlines &outlines, PrintMonitor *monitor)
 {
     PrintResult result;
@@ -320,10 +352,19 @@ PrintResult DocControl::PrintPages(PageRange range, bool preview, float zoom,
             result.error = NoCellFitsMessage();
         return result;
     }
-    int firstPage = range.first.value_or(1);
-    int lastPage = range.last.value_or(range.first ? firstPage : pages);
-    firstPage = qBound(1, firstPage, pages);
-    lastPage = qBound(firstPage, lastPage, pages);
+    std::vector<int> chosen;
+    for (const PageRange &range : ranges) {
+        const int firstPage = qBound(1, range.first.value_or(1), pages);
+        const int lastPage =
+            qBound(firstPage, range.last.value_or(range.first ? firstPage : pages), pages);
+        for (int page = firstPage; page <= lastPage; ++page)
+            chosen.push_back(page);
+    }
+    if (ranges.empty())
+        for (int page = 1; page <= pages; ++page)
+            chosen.push_back(page);
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
 
     DrawingTarget *target = nullptr;
     PrintTarget *printer = nullptr;
@@ -353,7 +394,7 @@ PrintResult DocControl::PrintPages(PageRange range, bool preview, float zoom,
     }
 
     m_printer->ClearPrefetch();
-    for (int page = firstPage; page <= lastPage; ++page) {
+    for (const int page : chosen) {
         const PageEnd end = DrawPage(*target, page, preview, zoom, outlines, monitor);
         if (end == PageEnd::Cancelled) {
             m_printer->ClearPrefetch();

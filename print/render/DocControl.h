@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kelvora {
 
@@ -34,6 +35,10 @@ struct PageRange
     std::optional<int> last;
 };
 
+// Several ranges, as a print dialog gives "1,3" or "1-2,5". Each page
+// prints once, in ascending order; an empty list prints every page.
+using PageRanges = std::vector<PageRange>;
+
 // The document control: owns the print list (Doc) and the renderer (DP),
 // lays the cells out on pages and draws pages on the printer or a preview.
 class DocControl
@@ -50,9 +55,25 @@ public:
     PrinterSystem &Printers() const { return m_printers; }
     PrinterTextMeasurer &Measurer() { return m_measurer; }
 
-    // Loads the stored current layout, as the window does when it sets the
-    // control up.
-    void Setup();
+    // Whether Setup puts the stored printer on the printer system, or keeps
+    // the one chosen already (the PDF export's file) and takes only the paper.
+    enum class StoredPrinter
+    {
+        Select,
+        KeepCurrent
+    };
+    // Loads the stored printer choice and current layout, as the window does
+    // when it sets the control up. Returns the keys whose values could not be
+    // read and took their defaults ("section\\key"), for the caller to tell
+    // the user.
+    QStringList Setup(StoredPrinter printer = StoredPrinter::Select);
+
+    // Makes printer, paper (one the printer reports) and orientation (0
+    // portrait, 1 landscape) the current choice, and stores it.
+    void setPrinterChoice(const QString &printer, const QPageSize &paper, std::int32_t orientation);
+    // Takes the printer system's printer, paper and orientation, as a print
+    // dialog left them, as the current choice, and stores it.
+    void adoptPrinterChoice();
 
     // The grid; ItemPerPage and PageCount store their results in the document.
     std::int32_t ColPerPage() const;
@@ -77,7 +98,7 @@ public:
 
     // Prints the pages on the current printer. The job is opened, finished,
     // or abandoned on cancel and on failure.
-    PrintResult Print(PageRange pages = {}, PrintMonitor *monitor = nullptr);
+    PrintResult Print(const PageRanges &pages = {}, PrintMonitor *monitor = nullptr);
     // Draws one page on the preview target at the zoom, with the outlines.
     PrintResult PreviewPage(int page, float zoom, const PreviewOutlines &outlines = {});
 
@@ -107,10 +128,12 @@ private:
         Failed
     };
     // Print and preview both come here: the one page-drawing routine.
-    PrintResult PrintPages(PageRange pages, bool preview, float zoom,
+    PrintResult PrintPages(const PageRanges &pages, bool preview, float zoom,
                            const PreviewOutlines &outlines, PrintMonitor *monitor);
     PageEnd DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
                      const PreviewOutlines &outlines, PrintMonitor *monitor);
+    // Re-reads the paper and stores printer, paper and orientation.
+    void StoreChoice();
     void PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,
                       float zoom);
 

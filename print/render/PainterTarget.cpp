@@ -3,6 +3,7 @@
 
 #include "PictureGeometry.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -129,11 +130,23 @@ void PainterTarget::drawText(const QRect &pixels, int flags, const QString &text
         p->setBackgroundMode(Qt::OpaqueMode);
         p->setBackground(background());
     }
+    // The box cuts the text sideways and lines beyond it, but never the glyphs
+    // of a line it holds: at small zooms the font rounds to a line a pixel or
+    // two taller than the box, and descenders such as "_" would be lost.
+    const QFontMetrics metrics(m_font, p->device());
+    const QRect drawn = p->boundingRect(pixels, flags, shown);
+    // A single line is never cut from above or below; of several lines, the
+    // ones inside the box keep their descenders.
+    const int overhang = (flags & Qt::TextSingleLine) ? metrics.height() : metrics.descent() + 2;
+    QRect clip = pixels.adjusted(0, -overhang, 0, overhang);
+    clip.setTop(qMin(pixels.top(), qMax(clip.top(), drawn.top() - 1)));
+    clip.setBottom(qMax(pixels.bottom(), qMin(clip.bottom(), drawn.bottom() + overhang)));
     if (m_clipped)
-        p->setClipRect(pixels, Qt::IntersectClip);
+        p->setClipRect(clip, Qt::IntersectClip);
     else
-        p->setClipRect(pixels);
-    p->drawText(pixels, flags, shown);
+        p->setClipRect(clip);
+    // Our clip, not the painter's own cut at the box.
+    p->drawText(pixels, flags | Qt::TextDontClip, shown);
 }
 
 void PainterTarget::setClip(const QPainterPath &pixels)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,23 @@ public:
     bool isPrinterInstalled() const { return printerCount() > 0; }
     virtual QStringList printerNames() const = 0;
     virtual QString currentPrinterName() const = 0;
+    // A name of printerNames(); false when there is no such printer.
+    virtual bool selectPrinter(const QString &name) { return name == currentPrinterName(); }
+
+    // The paper sizes a printer reports, as it names them.
+    virtual QList<QPageSize> paperSizesOf(const QString &printer) const
+    {
+        Q_UNUSED(printer);
+        return {};
+    }
+    QList<QPageSize> paperSizes() const { return paperSizesOf(currentPrinterName()); }
+    virtual QPageSize paperSize() const { return {}; }
+    // One of paperSizes(); false when the printer cannot take it now.
+    virtual bool setPaperSize(const QPageSize &size)
+    {
+        Q_UNUSED(size);
+        return false;
+    }
 
     // The current printer's paper in twips; false when it cannot be read.
     virtual bool readPaper(PaperInfo &paper) = 0;

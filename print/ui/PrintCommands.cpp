@@ -33,12 +33,11 @@ bool SamePaper(const PaperInfo &a, const PaperInfo &b)
 
 } // namespace
 
-bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, int &first, int &last)
+bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages)
 {
     if (auto *printers = dynamic_cast<QtPrinterSystem *>(&control.Printers()))
-        return RunPrintDialog(*printers, owner, pageCount, first, last);
-    first = 1;
-    last = pageCount;
+        return RunPrintDialog(*printers, owner, pageCount, pages);
+    pages = {PageRange{1, pageCount}};
     return true;
 }
 
@@ -54,14 +53,14 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
         return;
     }
 
-    int first = 1;
-    int last = control.aDoc().PageCount();
+    PageRanges pages;
     const PaperInfo before = control.DP().paperTwips();
-    if (!runDialog(owner, control, control.aDoc().PageCount(), first, last))
+    if (!runDialog(owner, control, control.aDoc().PageCount(), pages))
         return;
 
-    // Another printer or paper chosen in the dialog gets its own layout.
-    control.DP().RetrievePaperInfo();
+    // What the dialog chose is the window's printer and paper from now on, so
+    // the next preview shows the same sheet; another paper gets its own layout.
+    control.adoptPrinterChoice();
     if (!SamePaper(before, control.DP().paperTwips())) {
         const PrintResult again = control.PrepareLayout();
         if (again.status == PrintResult::Refused) {
@@ -78,7 +77,7 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
     progress.show();
     progress.ProgressBar->setValue(0);
     QCoreApplication::processEvents();
-    const PrintResult result = control.Print(PageRange{first, last}, &progress);
+    const PrintResult result = control.Print(pages, &progress);
     progress.close();
     if (result.status == PrintResult::Failed)
         Tell(messenger, owner, MessageIcon::Critical,

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DocControl.h"
+
 #include <functional>
 
 class QWidget;
 
 namespace kelvora {
 
-class DocControl;
 class Messenger;
 
-// Asks for printer and pages: true to print pages first..last of pageCount.
+// Asks for printer and pages: true to print the chosen pages of pageCount.
 using PrintDialogRunner =
-    std::function<bool(QWidget *owner, DocControl &control, int pageCount, int &first, int &last)>;
+    std::function<bool(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages)>;
 
 // The system print dialog when the control prints on the machine's printers;
 // all pages without asking otherwise.
-bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, int &first,
-                          int &last);
+bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages);
 
 // Prints the document: lays it out, asks for printer and pages, and prints
 // with the progress window. Refusals and failures are told through messenger

@@ -7,6 +7,7 @@
 #include "FavoriteFolders.h"
 #include "FileListView.h"
 #include "FolderList.h"
+#include "ImagePrinterSystem.h"
 #include "LayoutStore.h"
 #include "ModalHelper.h"
 #include "PicturePreview.h"
@@ -15,6 +16,7 @@
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Twips.h"
+#include "Units.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
 #include "frmAlbumPrinter.h"
@@ -22,6 +24,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -31,6 +34,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -135,9 +139,11 @@ private slots:
     void closingKeepsProgramRunning();
     void itemSettingChangesFrame();
     void layoutTemplate();
+    void unreadableLayoutValuesAreNamed();
     void slideShowTakesRows();
     void printerSetup_data();
     void printerSetup();
+    void printerSetupChoosesPrinterAndPaper();
     void printDisablesWindow();
     void favoriteFolders();
     void refreshFindsNewFiles();
@@ -818,6 +824,57 @@ void TestAlbumPrinter::layoutTemplate()
     LayoutStore::DeleteTemplate("Small");
 }
 
+void TestAlbumPrinter::unreadableLayoutValuesAreNamed()
+{
+    // The store outlives this test: later windows must not meet these values.
+    const auto restore = qScopeGuard([] {
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter\\Doc"), QStringLiteral("SpacingX"));
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter\\DefaultPhoto"),
+                      QStringLiteral("PrintWidth"));
+        LayoutStore::DeleteTemplate(QStringLiteral("Odd"));
+    });
+    WriteSetting(AppName, QStringLiteral("AlbumPrinter\\Doc"), QStringLiteral("SpacingX"),
+                 QStringLiteral("wide"));
+    WriteSetting(AppName, QStringLiteral("AlbumPrinter\\DefaultPhoto"),
+                 QStringLiteral("PrintWidth"), QStringLiteral("3,5,7"));
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+    QStringList titles;
+    QList<QWidget *> parents;
+    auto record = [&](QMessageBox *box) {
+        texts << box->text();
+        icons << box->icon();
+        titles << box->windowTitle();
+        parents << box->window()->parentWidget();
+        box->accept();
+    };
+    WhenModalOf<QMessageBox>(record, 10000);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QTRY_COMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].contains(QStringLiteral("AlbumPrinter\\Doc\\SpacingX")),
+             qPrintable(texts[0]));
+    QVERIFY(texts[0].contains(QStringLiteral("AlbumPrinter\\DefaultPhoto\\PrintWidth")));
+    QCOMPARE(icons[0], QMessageBox::Information);
+    QCOMPARE(titles[0], QStringLiteral("Kelvora"));
+    QCOMPARE(parents[0], w);
+    // The window goes on with the defaults.
+    QCOMPARE(w->document().DocSetting().SpacingX(), 0.1f);
+    QCOMPARE(w->document().DefaultPhoto().PrintWidth(), 3.0f);
+
+    // A template with a bad value is applied and its key named too.
+    WriteSetting(AppName, LayoutStore::TemplateIndex, QStringLiteral("Odd"), QString());
+    WriteSetting(AppName, LayoutStore::TemplatePrefix(QStringLiteral("Odd")) + "\\Header",
+                 QStringLiteral("FontBold"), QStringLiteral("perhaps"));
+    WhenModalOf<QMessageBox>(record, 10000);
+    QMenu *templates = w->menus().templatesMenu;
+    emit templates->aboutToShow();
+    templates->actions().constFirst()->trigger();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[1].contains(QStringLiteral("Odd\\Header\\FontBold")), qPrintable(texts[1]));
+    QVERIFY(!texts[1].contains(QStringLiteral("SpacingX")));
+}
+
 void TestAlbumPrinter::slideShowTakesRows()
 {
     RecordingSlideShow *show = nullptr;
@@ -870,6 +927,45 @@ void TestAlbumPrinter::printerSetup()
     Doc stored;
     LayoutStore::GetSetting(stored);
     QCOMPARE(stored.DocSetting().Orientation(), expected);
+}
+
+void TestAlbumPrinter::printerSetupChoosesPrinterAndPaper()
+{
+    ImagePrinterSystem printers(8.5, 11, 0.25, 50);
+    const QPageSize photo(QSizeF(5, 7), QPageSize::Inch, QStringLiteral("5 x 7 in"));
+    printers.addPrinter(
+        QStringLiteral("Photo printer"),
+        {QPageSize(QSizeF(4, 6), QPageSize::Inch, QStringLiteral("4 x 6 in")), photo});
+    SetCurrentPrinterSystem(&printers);
+    const auto restore = qScopeGuard([] {
+        SetCurrentPrinterSystem(nullptr);
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("Printer"));
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("PaperSize"));
+    });
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QStringList offered;
+    WhenModal([&offered](QWidget *modal) {
+        auto *printer = modal->findChild<QComboBox *>("cboPrinter");
+        auto *paper = modal->findChild<QComboBox *>("cboPaperSize");
+        QVERIFY(printer && paper);
+        QCOMPARE(printer->currentText(), QStringLiteral("Picture printer"));
+        printer->setCurrentText(QStringLiteral("Photo printer"));
+        for (int i = 0; i < paper->count(); ++i)
+            offered << paper->itemText(i);
+        paper->setCurrentIndex(1);
+        modal->findChild<QRadioButton *>("optPortrait")->click();
+        if (const QString shots = qEnvironmentVariable("KELVORA_SHOTS"); !shots.isEmpty())
+            modal->grab().save(shots + QStringLiteral("/printer-setup.png"));
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    w->menus().printerSetup->trigger();
+    QCOMPARE(offered, QStringList({"4 x 6 in", "5 x 7 in"}));
+    QCOMPARE(printers.currentPrinterName(), QStringLiteral("Photo printer"));
+    QCOMPARE(w->DC().DP().PaperWidth(Unit::Inch), 5.0f);
+    QCOMPARE(w->DC().DP().PaperHeight(Unit::Inch), 7.0f);
+    QCOMPARE(ReadSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("PaperSize")),
+             photo.key());
 }
 
 void TestAlbumPrinter::printDisablesWindow()

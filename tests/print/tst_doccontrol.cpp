@@ -1,13 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocControl.h"
 #include "ImagePrinterSystem.h"
+#include "PreviewTarget.h"
+#include "PrinterChoice.h"
+#include "SettingsStore.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace kelvora;
 
 namespace {
 const QString Fixtures = QStringLiteral(KELVORA_FIXTURES "/print/");
+const QPageSize Photo4x6(QSizeF(4, 6), QPageSize::Inch, QStringLiteral("4 x 6 in"));
+const QPageSize Photo5x7(QSizeF(5, 7), QPageSize::Inch, QStringLiteral("5 x 7 in"));
+
+// A picture printer (Letter) and a photo printer with A4 and two photo sizes.
+void AddPhotoPrinter(ImagePrinterSystem &printers)
+{
+    printers.addPrinter(QStringLiteral("Photo printer"),
+                        {QPageSize(QPageSize::A4), Photo4x6, Photo5x7});
+}
+
+void ForgetChoice()
+{
+    RemoveSetting(AppName, PrinterChoice::Section, PrinterChoice::PrinterKey);
+    RemoveSetting(AppName, PrinterChoice::Section, PrinterChoice::PaperSizeKey);
+    RemoveSetting(AppName, QStringLiteral("AlbumPrinter\\Doc"), QStringLiteral("Orientation"));
+}
 
 // A control on an 8.5 x 11 inch printer (8 x 10.5 printable) with the
 // stored defaults of a first run, in inches.
@@ -39,6 +59,9 @@ private slots:
     void centredBlock();
     void orientationRereadsThePaper();
     void noCellFitsIsRefused();
+    void storedPrinterChoice_data();
+    void storedPrinterChoice();
+    void choiceIsStoredAndSharedByPreviewAndPrint();
     void effectFlags_data();
     void effectFlags();
     void rotationCodes_data();
@@ -224,6 +247,81 @@ void TestDocControl::rotationCodes()
     PhotoItem item;
     item.setRotate(rotate);
     QCOMPARE(DocControl::RotationCode(item), code);
+}
+
+void TestDocControl::storedPrinterChoice_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("paper"); // the stored key
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QSizeF>("inches");
+    QTest::newRow("nothing stored")
+        << QString() << QString() << "Picture printer" << QSizeF(8.5, 11);
+    QTest::newRow("photo printer, 5 x 7")
+        << "Photo printer" << Photo5x7.key() << "Photo printer" << QSizeF(5, 7);
+    QTest::newRow("photo printer, its own default")
+        << "Photo printer" << QString() << "Photo printer" << QSizeF(8.27, 11.69);
+    QTest::newRow("a paper it does not have")
+        << "Photo printer" << QStringLiteral("Legal") << "Photo printer" << QSizeF(8.27, 11.69);
+    QTest::newRow("printer gone") << "Removed printer" << QStringLiteral("Letter")
+                                  << "Picture printer" << QSizeF(8.5, 11);
+}
+
+void TestDocControl::storedPrinterChoice()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, paper);
+    QFETCH(QString, chosen);
+    QFETCH(QSizeF, inches);
+    ForgetChoice();
+    const auto forget = qScopeGuard(ForgetChoice);
+    if (!printer.isEmpty())
+        WriteSetting(AppName, PrinterChoice::Section, PrinterChoice::PrinterKey, printer);
+    if (!paper.isEmpty())
+        WriteSetting(AppName, PrinterChoice::Section, PrinterChoice::PaperSizeKey, paper);
+    ImagePrinterSystem printers(8.5, 11, 0.25, 50);
+    AddPhotoPrinter(printers);
+    DocControl control(printers);
+    QVERIFY(control.Setup().isEmpty());
+    QCOMPARE(printers.currentPrinterName(), chosen);
+    QCOMPARE(qRound(control.DP().PaperWidth(Unit::Inch) * 100), qRound(inches.width() * 100));
+    QCOMPARE(qRound(control.DP().PaperHeight(Unit::Inch) * 100), qRound(inches.height() * 100));
+}
+
+void TestDocControl::choiceIsStoredAndSharedByPreviewAndPrint()
+{
+    ForgetChoice();
+    const auto forget = qScopeGuard(ForgetChoice);
+    {
+        ImagePrinterSystem printers(8.5, 11, 0.25, 50);
+        AddPhotoPrinter(printers);
+        DocControl control(printers);
+        control.Setup();
+        control.setPrinterChoice(QStringLiteral("Photo printer"), Photo5x7, 1);
+        QCOMPARE(control.DP().PaperWidth(Unit::Inch), 7.0f);
+    }
+    QCOMPARE(ReadSetting(AppName, PrinterChoice::Section, PrinterChoice::PrinterKey),
+             QStringLiteral("Photo printer"));
+    QCOMPARE(ReadSetting(AppName, PrinterChoice::Section, PrinterChoice::PaperSizeKey),
+             Photo5x7.key());
+
+    // The next start comes back to it, and preview and print use the same sheet.
+    ImagePrinterSystem printers(8.5, 11, 0.25, 50);
+    AddPhotoPrinter(printers);
+    DocControl control(printers);
+    control.Setup();
+    QCOMPARE(control.Orientation(), 1);
+    for (int i = 0; i < 2; ++i)
+        control.aDoc().Add(QStringLiteral("red_300x200.png"), Fixtures);
+    QVERIFY(control.PrepareLayout().ok());
+    PreviewTarget preview(50);
+    const int unit = control.aDoc().PrintScale();
+    preview.setSheet(control.DP().PaperWidth(unit), control.DP().PaperHeight(unit), unit, 1.0);
+    control.setPreviewTarget(&preview);
+    QVERIFY(control.PreviewPage(1, 1.0f).ok());
+    QCOMPARE(preview.image().size(), QSize(350, 250)); // 7 x 5 in landscape
+    QVERIFY(control.Print().ok());
+    QCOMPARE(printers.target().finished().first().size(), QSize(325, 225)); // less the margins
 }
 
 QTEST_MAIN(TestDocControl)

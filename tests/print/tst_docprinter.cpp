@@ -3,6 +3,7 @@
 #include "ImagePrinterSystem.h"
 #include "ImageTarget.h"
 #include "PicturePreparer.h"
+#include "PreviewTarget.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -84,6 +85,8 @@ private slots:
     void wholeWidthTextIsCentredOnThePrintableArea();
     void textIsCutAtItsRectangle();
     void zoomHalvesTheFont();
+    void underscoreSurvivesSmallZooms_data();
+    void underscoreSurvivesSmallZooms();
 };
 
 void TestDocPrinter::fallbackPaper_data()
@@ -412,6 +415,41 @@ void TestDocPrinter::zoomHalvesTheFont()
     const int half = inkHeight(0.5f);
     QVERIFY(full > 30);
     QVERIFY2(qAbs(half * 2 - full) <= 3, qPrintable(QStringLiteral("%1 %2").arg(full).arg(half)));
+}
+
+void TestDocPrinter::underscoreSurvivesSmallZooms_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<float>("zoom");
+    for (int points : {8, 9, 10, 11, 12, 14})
+        for (float zoom : {0.5f, 0.75f})
+            QTest::addRow("%d pt at %.2f", points, double(zoom)) << points << zoom;
+}
+
+void TestDocPrinter::underscoreSurvivesSmallZooms()
+{
+    QFETCH(int, points);
+    QFETCH(float, zoom);
+    NoPrinterSystem none;
+    DocPrinter dp(none);
+    PreviewTarget target;
+    target.setSheet(8.5, 11, 5, zoom);
+    FontDesc font;
+    font.Size = points;
+    TextBox box; // a label: one line, the box as high as the line measures
+    box.text = QStringLiteral("_");
+    box.font = font;
+    box.x = 1;
+    box.y = 1;
+    box.width = 1;
+    box.hAlign = HAlign::Left;
+    dp.PrintOutText(target, box, zoom, true);
+    const QRect ink = InkBox(target.image());
+    QVERIFY2(!ink.isNull(), "the underscore was cut off");
+    // Still cut sideways at the box.
+    const int left = qRound(target.toPixelsX(1.0 * zoom));
+    QVERIFY(ink.left() >= left);
+    QVERIFY(ink.right() < left + qRound(target.toPixelsX(1.0 * zoom)) + 1);
 }
 
 QTEST_MAIN(TestDocPrinter)

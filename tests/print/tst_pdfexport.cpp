@@ -2,10 +2,17 @@
 #include "Doc.h"
 #include "DocFile.h"
 #include "PdfExport.h"
+#include "PrintDialog.h"
+#include "SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPageRanges>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +36,27 @@ int PdfPages(const QString &pdf)
     }
     return 0;
 }
+// "612 x 792" (whole points) from pdfinfo's "Page size:" line; empty without pdfinfo.
+QString PdfPageSize(const QString &pdf)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        return {};
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    info.waitForFinished(30000);
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith(QStringLiteral("Page size:"))) {
+            const QStringList words = line.mid(10).simplified().split(' ');
+            if (words.size() < 3)
+                return line;
+            return QStringLiteral("%1 x %2")
+                .arg(qRound(words[0].toDouble()))
+                .arg(qRound(words[2].toDouble()));
+        }
+    }
+    return QStringLiteral("no page size");
+}
 } // namespace
 
 class TestPdfExport : public QObject
@@ -37,11 +65,16 @@ class TestPdfExport : public QObject
 
 private slots:
     void init();
+    void dialogPageChoice_data();
+    void dialogPageChoice();
     void printsEveryPage();
     void failures_data();
     void failures();
     void failureKeepsAnOldFile();
     void unreadablePicturesAreNamed();
+    void unreadableLayoutValuesAreNamed();
+    void paperFollowsTheStoredChoice_data();
+    void paperFollowsTheStoredChoice();
     void programTakesRelativePaths();
 
 private:
@@ -73,6 +106,34 @@ QString TestPdfExport::writeDocument(int pictures)
     if (!saved)
         qWarning() << saved.message;
     return path;
+}
+
+void TestPdfExport::dialogPageChoice_data()
+{
+    QTest::addColumn<bool>("pageRange");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("bounds"); // first, last of each range
+    QTest::newRow("all pages") << false << QString() << QList<int>{1, 7};
+    QTest::newRow("1,3") << true << QStringLiteral("1,3") << QList<int>{1, 1, 3, 3};
+    QTest::newRow("2-4,6") << true << QStringLiteral("2-4,6") << QList<int>{2, 4, 6, 6};
+    QTest::newRow("5") << true << QStringLiteral("5") << QList<int>{5, 5};
+}
+
+void TestPdfExport::dialogPageChoice()
+{
+    QFETCH(bool, pageRange);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, bounds);
+    QPrinter printer;
+    printer.setPrintRange(pageRange ? QPrinter::PageRange : QPrinter::AllPages);
+    if (pageRange) {
+        // What the dialog stores for the typed text.
+        printer.setPageRanges(QPageRanges::fromString(typed));
+    }
+    QList<int> chosen;
+    for (const PageRange &range : ChosenPages(printer, 7))
+        chosen << range.first.value_or(-1) << range.last.value_or(-1);
+    QCOMPARE(chosen, bounds);
 }
 
 void TestPdfExport::printsEveryPage()
@@ -192,6 +253,64 @@ void TestPdfExport::unreadablePicturesAreNamed()
         QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2,
                  qPrintable(lines.at(i)));
     }
+}
+
+void TestPdfExport::unreadableLayoutValuesAreNamed()
+{
+    const QString section = QStringLiteral("AlbumPrinter\\Footer");
+    WriteSetting(AppName, section, QStringLiteral("FontSize"), QStringLiteral("big"));
+    const auto restore =
+        qScopeGuard([&] { RemoveSetting(AppName, section, QStringLiteral("FontSize")); });
+    QString messages;
+    QTextStream err(&messages);
+    const QString pdf = m_dir->filePath(QStringLiteral("out.pdf"));
+    QCOMPARE(PrintDocumentToPdf(writeDocument(2), pdf, err), 0);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY2(messages.contains(QStringLiteral("AlbumPrinter\\Footer\\FontSize")),
+             qPrintable(messages));
+}
+
+void TestPdfExport::paperFollowsTheStoredChoice_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("paper"); // stored key; empty: none
+    QTest::addColumn<QString>("points");
+    const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    QTest::newRow("nothing stored: the locale's paper")
+        << QString() << QString() << (us ? "612 x 792" : "595 x 842");
+    QTest::newRow("Letter from a queue") << "Office queue"
+                                         << "Letter"
+                                         << "612 x 792";
+    QTest::newRow("A5") << QString() << "A5"
+                        << "420 x 595";
+    const QPageSize photo(QSizeF(4, 6), QPageSize::Inch, QStringLiteral("4 x 6 in"));
+    QTest::newRow("4 x 6 in") << QString() << photo.key() << "288 x 432";
+    QTest::newRow("a size no PDF offers")
+        << QString() << "NoSuchPaper" << (us ? "612 x 792" : "595 x 842");
+}
+
+void TestPdfExport::paperFollowsTheStoredChoice()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, paper);
+    QFETCH(QString, points);
+    const QString section = QStringLiteral("AlbumPrinter");
+    const auto forget = qScopeGuard([&] {
+        RemoveSetting(AppName, section, QStringLiteral("Printer"));
+        RemoveSetting(AppName, section, QStringLiteral("PaperSize"));
+    });
+    if (!printer.isEmpty())
+        WriteSetting(AppName, section, QStringLiteral("Printer"), printer);
+    if (!paper.isEmpty())
+        WriteSetting(AppName, section, QStringLiteral("PaperSize"), paper);
+    QString messages;
+    QTextStream err(&messages);
+    const QString pdf = m_dir->filePath(QStringLiteral("out.pdf"));
+    QCOMPARE(PrintDocumentToPdf(writeDocument(1), pdf, err), 0);
+    const QString size = PdfPageSize(pdf);
+    if (size.isEmpty())
+        QSKIP("pdfinfo is not installed");
+    QCOMPARE(size, points);
 }
 
 // The program itself, started in the document's folder with relative paths:

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(kelvora::PageRanges)
+
 using namespace kelvora;
 
 namespace {
@@ -87,6 +89,8 @@ private slots:
     void fiveItemsAtFourPerPagePrintTwoSheets();
     void pageRange_data();
     void pageRange();
+    void severalRanges_data();
+    void severalRanges();
     void cancelAbandonsTheWholeDocument();
     void missingPictureStillPrintsItsLabel();
     void blankCellPrintsOnlyItsLabel();
@@ -143,12 +147,39 @@ void TestPrintJob::pageRange()
         range.first = first;
     if (last != -1)
         range.last = last;
-    QVERIFY(job.control.Print(range, &recorder).ok());
+    QVERIFY(job.control.Print(PageRanges{range}, &recorder).ok());
     QCOMPARE(job.printer().finished().size(), pages.size());
     QList<int> printed = recorder.pages;
     printed.erase(std::unique(printed.begin(), printed.end()), printed.end());
     QCOMPARE(printed, pages);
     QCOMPARE(recorder.percents, percents);
+}
+
+void TestPrintJob::severalRanges_data()
+{
+    QTest::addColumn<PageRanges>("ranges");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("1,3") << PageRanges{{1, 1}, {3, 3}} << QList<int>{1, 3};
+    QTest::newRow("1-2,5") << PageRanges{{1, 2}, {5, 5}} << QList<int>{1, 2, 5};
+    QTest::newRow("overlapping, out of order")
+        << PageRanges{{4, 5}, {2, 4}} << QList<int>{2, 3, 4, 5};
+    QTest::newRow("beyond the document") << PageRanges{{2, 2}, {9, 12}} << QList<int>{2, 5};
+}
+
+void TestPrintJob::severalRanges()
+{
+    QFETCH(PageRanges, ranges);
+    QFETCH(QList<int>, pages);
+    Job job(20); // five pages
+    QVERIFY(job.control.PrepareLayout().ok());
+    Recorder recorder;
+    const PrintResult result = job.control.Print(ranges, &recorder);
+    QVERIFY(result.ok());
+    QCOMPARE(result.pages, pages.size());
+    QCOMPARE(job.printer().finished().size(), pages.size());
+    QList<int> printed = recorder.pages;
+    printed.erase(std::unique(printed.begin(), printed.end()), printed.end());
+    QCOMPARE(printed, pages);
 }
 
 void TestPrintJob::cancelAbandonsTheWholeDocument()

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "PrintCommands.h"
 #include "SettingsStore.h"
+#include "Units.h"
 #include "frmOnPrinting.h"
 #include "frmPrintPreview.h"
 
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +101,7 @@ class TestPrintUi : public QObject
     Q_OBJECT
 
 private slots:
+    void printDialogChoiceBecomesCurrent();
     void init();
     void previewStartsAt100WithAllOutlines();
     void zoomIsStoredAndHalvesThePage();
@@ -521,10 +524,9 @@ void TestPrintUi::printOutPrintsTheChosenPages()
     RecordingMessenger messenger;
     int offered = 0;
     PrintOut(album.control, nullptr, &messenger,
-             [&](QWidget *, DocControl &, int pageCount, int &first, int &last) {
+             [&](QWidget *, DocControl &, int pageCount, PageRanges &pages) {
                  offered = pageCount;
-                 first = 2;
-                 last = 3;
+                 pages = {PageRange{1, 1}, PageRange{3, 3}};
                  return true;
              });
     QCOMPARE(offered, 3);
@@ -553,9 +555,8 @@ void TestPrintUi::cancelButtonStopsTheJob()
     });
     timer.start();
     PrintOut(album.control, nullptr, &messenger,
-             [](QWidget *, DocControl &, int n, int &f, int &l) {
-                 f = 1;
-                 l = n;
+             [](QWidget *, DocControl &, int n, PageRanges &pages) {
+                 pages = {PageRange{1, n}};
                  return true;
              });
     timer.stop();
@@ -569,9 +570,43 @@ void TestPrintUi::cancelledDialogPrintsNothing()
 {
     Album album(3);
     PrintOut(album.control, nullptr, nullptr,
-             [](QWidget *, DocControl &, int, int &, int &) { return false; });
+             [](QWidget *, DocControl &, int, PageRanges &) { return false; });
     QCOMPARE(album.printers.target().begun(), 0);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestPrintUi::printDialogChoiceBecomesCurrent()
+{
+    Album album(4);
+    const QPageSize photo(QSizeF(5, 7), QPageSize::Inch, QStringLiteral("5 x 7 in"));
+    album.printers.addPrinter(QStringLiteral("Photo printer"), {photo});
+    const auto forget = qScopeGuard([] {
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("Printer"));
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("PaperSize"));
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter\\Doc"), QStringLiteral("Orientation"));
+    });
+    album.control.aDoc().DefaultPhoto().setPrintWidth(2);
+    album.control.aDoc().DefaultPhoto().setPrintHeight(2);
+    // The user picks the photo printer and landscape in the dialog.
+    PrintOut(album.control, nullptr, nullptr,
+             [](QWidget *, DocControl &control, int n, PageRanges &pages) {
+                 control.Printers().selectPrinter(QStringLiteral("Photo printer"));
+                 control.Printers().setOrientation(2);
+                 pages = {PageRange{1, n}};
+                 return true;
+             });
+    QCOMPARE(album.printers.target().finished().first().size(), QSize(325, 225));
+    // The window's choice is now that printer, paper and orientation: the
+    // preview draws the same sheet and the next start finds it.
+    QCOMPARE(album.control.Orientation(), 1);
+    QCOMPARE(album.control.DP().PaperWidth(Unit::Inch), 7.0f);
+    QCOMPARE(ReadSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("Printer")),
+             QStringLiteral("Photo printer"));
+    QCOMPARE(ReadSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("PaperSize")),
+             photo.key());
+    QCOMPARE(
+        ReadSetting(AppName, QStringLiteral("AlbumPrinter\\Doc"), QStringLiteral("Orientation")),
+        QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestPrintUi)

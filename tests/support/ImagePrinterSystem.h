@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPageSize>
 #include <QPainter>
 #include <memory>
 
@@ -116,10 +117,56 @@ public:
                        double dpi = 50)
         : m_width(paperWidth), m_height(paperHeight), m_margin(margin), m_dpi(dpi),
           m_target(printableSize(), dpi)
-    {}
-    int printerCount() const override { return 1; }
-    QStringList printerNames() const override { return {QStringLiteral("Picture printer")}; }
-    QString currentPrinterName() const override { return printerNames().first(); }
+    {
+        m_printers.append({QStringLiteral("Picture printer"),
+                           {QPageSize(QSizeF(paperWidth, paperHeight), QPageSize::Inch)}});
+        m_current = m_printers.first().first;
+    }
+    int printerCount() const override { return int(m_printers.size()); }
+    QStringList printerNames() const override
+    {
+        QStringList names;
+        for (const auto &printer : m_printers)
+            names << printer.first;
+        return names;
+    }
+    QString currentPrinterName() const override { return m_current; }
+    bool selectPrinter(const QString &name) override
+    {
+        for (const auto &printer : m_printers)
+            if (printer.first == name) {
+                m_current = name;
+                setPaperSize(printer.second.first()); // each printer starts on its first size
+                return true;
+            }
+        return false;
+    }
+    // Another printer, with the paper sizes it reports (the first is its default).
+    void addPrinter(const QString &name, const QList<QPageSize> &sizes)
+    {
+        m_printers.append({name, sizes});
+    }
+    QList<QPageSize> paperSizesOf(const QString &printer) const override
+    {
+        for (const auto &entry : m_printers)
+            if (entry.first == printer)
+                return entry.second;
+        return {};
+    }
+    QPageSize paperSize() const override
+    {
+        return QPageSize(QSizeF(m_width, m_height), QPageSize::Inch);
+    }
+    bool setPaperSize(const QPageSize &size) override
+    {
+        if (!paperSizes().contains(size))
+            return false;
+        const QSizeF inches = size.size(QPageSize::Inch);
+        m_width = inches.width();
+        m_height = inches.height();
+        m_target.setSize(printableSize());
+        return true;
+    }
     bool readPaper(PaperInfo &paper) override
     {
         const bool turned = m_orientation == 2;
@@ -155,6 +202,8 @@ private:
     double m_margin;
     double m_dpi;
     int m_orientation = 1;
+    QList<QPair<QString, QList<QPageSize>>> m_printers;
+    QString m_current;
     ImagePrintTarget m_target;
 };
 
