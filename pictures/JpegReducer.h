@@ -10,14 +10,16 @@ namespace kelvora {
 
 struct ReducedJpeg
 {
-    QImage image;     // upright (EXIF orientation applied), fitted inside the box
-    QSize sourceSize; // the upright picture's full size
+    QImage image;      // upright (EXIF orientation applied), fitted inside the box
+    QSize sourceSize;  // the upright picture's full size
+    bool grey = false; // stored as one grey channel
 };
 
-// Printing's fast way through a camera file: decodes a JPEG at the smallest
+// The fast way through a camera file for any reduced view: decodes a JPEG at the smallest
 // power-of-two DCT scale whose picture still covers the box, so that the
-// decoder skips most of the work for pixels the page cannot show, then
-// smooth-scales what is left to fit inside the box (never enlarged).
+// decoder skips most of the work for pixels nobody will see, then
+// smooth-scales what is left to fit inside the box (never enlarged; an
+// empty box reads the whole picture).
 // Nothing when the file is not a plain YCbCr or grey JPEG or cannot be
 // decoded: the general picture loader then reads it and explains any problem.
 // Safe on any thread.

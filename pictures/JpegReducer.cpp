@@ -45,6 +45,7 @@ struct Session
     QImage image;
     QSize stored;
     int orientation = 1;
+    bool grey = false;
 };
 
 bool TurnsSideways(int orientation)
@@ -82,6 +83,7 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
         jpeg_destroy_decompress(&info); // CMYK and friends take the general way
         return false;
     }
+    s->grey = info.jpeg_color_space == JCS_GRAYSCALE;
     s->stored = QSize(int(info.image_width), int(info.image_height));
     if (ExceedsPixelCap(s->stored)) {
         jpeg_destroy_decompress(&info);
@@ -203,6 +205,7 @@ std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
     ReducedJpeg out;
     const bool sideways = TurnsSideways(session->orientation);
     out.sourceSize = sideways ? session->stored.transposed() : session->stored;
+    out.grey = session->grey;
     QImage image = std::move(session->image);
     const QSize fitted = FitInside(out.sourceSize, box);
     const QSize storedFit = sideways ? fitted.transposed() : fitted;
