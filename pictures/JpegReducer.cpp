@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <memory>
 
 namespace kelvora {
 namespace {
@@ -120,6 +121,49 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
     return true;
 }
 
+struct HeaderSession
+{
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    std::FILE *file = nullptr;
+    JpegHeader header;
+
+    ~HeaderSession()
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+
+bool ReadHeader(HeaderSession *s)
+{
+    jpeg_decompress_struct &info = s->info;
+    info.err = jpeg_std_error(&s->error.pub);
+    s->error.pub.error_exit = JumpOnError;
+    s->error.pub.emit_message = Silence;
+    if (setjmp(s->error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, s->file);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    jpeg_read_header(&info, TRUE);
+    const bool plain = info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_GRAYSCALE;
+    s->header.grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            s->header.orientation = ExifOrientation(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(m->data), qsizetype(m->data_length)));
+            break;
+        }
+    }
+    const QSize stored(int(info.image_width), int(info.image_height));
+    s->header.sourceSize = TurnsSideways(s->header.orientation) ? stored.transposed() : stored;
+    jpeg_destroy_decompress(&info);
+    return plain && !stored.isEmpty();
+}
+
 quint32 Read(const uchar *p, int bytes, bool little)
 {
     quint32 v = 0;
@@ -189,7 +233,29 @@ std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
         return std::nullopt;
     // Read, not mapped: a file cut short by someone else while it is being
     // decoded must not take the program down.
-    const QByteArray bytes = file.readAll();
+    return DecodeJpegReduced(file.readAll(), box);
+}
+
+std::optional<JpegHeader> ReadJpegHeader(const QString &path)
+{
+    if (!HasJpegExtension(path))
+        return std::nullopt;
+    auto session = std::make_unique<HeaderSession>();
+    session->file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!session->file)
+        return std::nullopt;
+    unsigned char magic[3] = {};
+    if (std::fread(magic, 1, 3, session->file) != 3 || magic[0] != 0xff || magic[1] != 0xd8 ||
+        magic[2] != 0xff)
+        return std::nullopt;
+    std::rewind(session->file);
+    if (!ReadHeader(session.get()))
+        return std::nullopt;
+    return session->header;
+}
+
+std::optional<ReducedJpeg> DecodeJpegReduced(const QByteArray &bytes, QSize box)
+{
     if (bytes.size() < 4)
         return std::nullopt;
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());

@@ -24,6 +24,19 @@ struct ReducedJpeg
 // decoded: the general picture loader then reads it and explains any problem.
 // Safe on any thread.
 std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box);
+// The same for JPEG bytes already in memory (an embedded thumbnail).
+std::optional<ReducedJpeg> DecodeJpegReduced(const QByteArray &bytes, QSize box);
+
+struct JpegHeader
+{
+    QSize sourceSize;    // upright
+    int orientation = 1; // EXIF, 1 to 8
+    bool grey = false;
+};
+
+// What a JPEG's headers say, read without decoding any pixels (only the
+// file's first kilobytes are read); nothing when it is no plain JPEG.
+std::optional<JpegHeader> ReadJpegHeader(const QString &path);
 
 // The EXIF orientation (1 to 8) in an APP1 segment's payload; 1 when absent.
 int ExifOrientation(const QByteArray &app1);

@@ -166,6 +166,11 @@ void TestJpegReducer::matchesQtsReader()
     QVERIFY2(!layout.contains(QLatin1Char('?')), qPrintable(layout));
     QCOMPARE(layout, Layout(reference));
 
+    const std::optional<JpegHeader> header = ReadJpegHeader(path);
+    QVERIFY(header.has_value());
+    QCOMPARE(header->sourceSize, reference.size());
+    QCOMPARE(header->orientation, orientation);
+
     // Every reduced view of the file takes this way and must agree with it.
     const DecodedPicture loaded = LoadPictureScaled(path, box);
     QVERIFY(loaded.ok());
@@ -240,6 +245,7 @@ void TestJpegReducer::leavesOtherFilesToTheGeneralLoader()
         file.write(bytes);
     }
     QVERIFY(!ReadJpegReduced(path, QSize(100, 100)).has_value());
+    QVERIFY(!ReadJpegHeader(path).has_value());
 }
 
 QTEST_MAIN(TestJpegReducer)
