@@ -47,6 +47,13 @@ struct Session
     QSize stored;
     int orientation = 1;
     bool grey = false;
+    std::FILE *file = nullptr; // streamed from here when set, else from memory
+
+    ~Session()
+    {
+        if (file)
+            std::fclose(file);
+    }
 };
 
 bool TurnsSideways(int orientation)
@@ -77,7 +84,10 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (s->file)
+        jpeg_stdio_src(&info, s->file);
+    else
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE) {
@@ -164,6 +174,25 @@ bool ReadHeader(HeaderSession *s)
     return plain && !stored.isEmpty();
 }
 
+// The file, when it starts like a JPEG, buffered in large reads.
+std::FILE *OpenJpeg(const QString &path)
+{
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return nullptr;
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    unsigned char magic[3] = {};
+    if (std::fread(magic, 1, 3, file) != 3 || magic[0] != 0xff || magic[1] != 0xd8 ||
+        magic[2] != 0xff) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::rewind(file);
+    return file;
+}
+
+ReducedJpeg Finish(Session &session, QSize box);
+
 quint32 Read(const uchar *p, int bytes, bool little)
 {
     quint32 v = 0;
@@ -228,12 +257,16 @@ std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
 {
     if (!HasJpegExtension(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+    // Streamed, not mapped: a file cut short by someone else while it is
+    // being decoded must not take the program down; nor read whole, since
+    // faulting in a fresh buffer of a camera file's size costs more than the
+    // copies of a small one.
+    auto session = std::make_unique<Session>();
+    session->box = box;
+    session->file = OpenJpeg(path);
+    if (!session->file || !Decode(session.get(), nullptr, 0))
         return std::nullopt;
-    // Read, not mapped: a file cut short by someone else while it is being
-    // decoded must not take the program down.
-    return DecodeJpegReduced(file.readAll(), box);
+    return Finish(*session, box);
 }
 
 std::optional<JpegHeader> ReadJpegHeader(const QString &path)
@@ -241,15 +274,8 @@ std::optional<JpegHeader> ReadJpegHeader(const QString &path)
     if (!HasJpegExtension(path))
         return std::nullopt;
     auto session = std::make_unique<HeaderSession>();
-    session->file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!session->file)
-        return std::nullopt;
-    unsigned char magic[3] = {};
-    if (std::fread(magic, 1, 3, session->file) != 3 || magic[0] != 0xff || magic[1] != 0xd8 ||
-        magic[2] != 0xff)
-        return std::nullopt;
-    std::rewind(session->file);
-    if (!ReadHeader(session.get()))
+    session->file = OpenJpeg(path);
+    if (!session->file || !ReadHeader(session.get()))
         return std::nullopt;
     return session->header;
 }
@@ -267,19 +293,27 @@ std::optional<ReducedJpeg> DecodeJpegReduced(const QByteArray &bytes, QSize box)
     session->box = box;
     if (!Decode(session.get(), data, size))
         return std::nullopt;
+    return Finish(*session, box);
+}
 
+namespace {
+
+ReducedJpeg Finish(Session &session, QSize box)
+{
     ReducedJpeg out;
-    const bool sideways = TurnsSideways(session->orientation);
-    out.sourceSize = sideways ? session->stored.transposed() : session->stored;
-    out.grey = session->grey;
-    QImage image = std::move(session->image);
+    const bool sideways = TurnsSideways(session.orientation);
+    out.sourceSize = sideways ? session.stored.transposed() : session.stored;
+    out.grey = session.grey;
+    QImage image = std::move(session.image);
     const QSize fitted = FitInside(out.sourceSize, box);
     const QSize storedFit = sideways ? fitted.transposed() : fitted;
     if (storedFit != image.size())
         image = image.scaled(storedFit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Turning the reduced picture is cheaper than turning the decoded one.
-    out.image = ApplyExifOrientation(image, session->orientation);
+    out.image = ApplyExifOrientation(image, session.orientation);
     return out;
 }
+
+} // namespace
 
 } // namespace kelvora
