@@ -5,6 +5,7 @@
 #include "JpegReducer.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "ResolutionProbe.h"
 #include "ThumbnailCache.h"
 
@@ -102,7 +103,10 @@ QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize)
     return thumb;
 }
 
-DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
+namespace {
+
+// The cell's picture at the cache's size (the bucket that covers the cell).
+DecodedPicture LoadBucketPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
 {
     const QFileInfo info(path);
     const int longest = std::max(cell.width(), cell.height());
@@ -167,6 +171,23 @@ DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailC
         entry.dpiY = picture.dpiY;
         cache->store(path, bucket, entry);
     }
+    return picture;
+}
+
+} // namespace
+
+DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
+{
+    DecodedPicture picture = LoadBucketPicture(path, cell, cache);
+    if (!picture.ok())
+        return picture;
+    // Fitted here, on the worker, so the cell draws it without filtering;
+    // the proportions come from the file, not from the rounded thumbnail.
+    const QSize image = picture.image.size();
+    const QSize source = picture.sourceSize.isValid() ? picture.sourceSize : image;
+    const QSize fitted = FitInside(source, cell);
+    if (fitted.width() <= image.width() && fitted.height() <= image.height())
+        picture.image = ScaledPicture(picture.image, fitted);
     return picture;
 }
 
