@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <cmath>
 
 namespace kelvora {
 
@@ -35,19 +34,6 @@ void DrawPictureFitted(QPainter &painter, QSizeF area, const QImage &picture, do
     const QRectF target = FittedRect(area, ratio);
     if (target.isEmpty())
         return;
-    // A picture already fitted to the area (as thumbnails are, off the
-    // user-interface thread) is copied as it is: no filtering on every paint.
-    const QPaintDevice *device = painter.device();
-    const bool plain =
-        painter.transform().isIdentity() && (!device || device->devicePixelRatioF() == 1.0);
-    if (plain && std::abs(target.width() - picture.width()) < 1.0 &&
-        std::abs(target.height() - picture.height()) < 1.0) {
-        const QPointF centre = target.center();
-        painter.drawImage(QPoint(int(std::lround(centre.x() - picture.width() / 2.0)),
-                                 int(std::lround(centre.y() - picture.height() / 2.0))),
-                          picture);
-        return;
-    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
