@@ -2,6 +2,7 @@
 #include "QtImageBackend.h"
 
 #include "ColorCount.h"
+#include "JpegReducer.h"
 #include "PictureLimits.h"
 #include "PictureScaling.h"
 #include "ResolutionProbe.h"
@@ -12,6 +13,12 @@
 
 namespace kelvora {
 namespace {
+
+bool IsJpegExtension(const QString &extension)
+{
+    return extension == u"jpg" || extension == u"jpeg" || extension == u"jfif" ||
+           extension == u"jpe";
+}
 
 bool IsIndexed(QImage::Format format)
 {
@@ -31,7 +38,7 @@ QList<QByteArray> FormatsFor(const QString &extension, const QByteArray &head)
     }
     if (extension == u"rle" || extension == u"bmp")
         return {"bmp"};
-    if (extension == u"jpg" || extension == u"jpeg" || extension == u"jfif" || extension == u"jpe")
+    if (IsJpegExtension(extension))
         return {"jpeg"};
     if (extension == u"tif" || extension == u"tiff")
         return {"tiff"};
@@ -133,6 +140,23 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
 DecodedPicture QtImageBackend::decode(const QString &path, const QString &extension,
                                       QSize maxSize) const
 {
+    // A reduced JPEG is decoded at the smallest DCT scale that still covers
+    // the size asked for: several times faster than Qt's reader, which always
+    // decodes at full scale first.
+    if (!maxSize.isEmpty() && IsJpegExtension(extension)) {
+        if (std::optional<ReducedJpeg> jpeg = ReadJpegReduced(path, maxSize)) {
+            DecodedPicture result;
+            result.image = std::move(jpeg->image);
+            result.sourceSize = jpeg->sourceSize;
+            result.colors =
+                ColorCountForFormat(jpeg->grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+            const Resolution resolution = ProbeResolution(path);
+            result.dpiX = resolution.dpiX;
+            result.dpiY = resolution.dpiY;
+            return result;
+        }
+    }
+
     QFile probe(path);
     const QByteArray head = probe.open(QIODevice::ReadOnly) ? probe.read(16) : QByteArray();
     probe.close();

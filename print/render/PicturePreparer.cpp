@@ -2,7 +2,6 @@
 #include "PicturePreparer.h"
 
 #include "JpegEncoder.h"
-#include "JpegReducer.h"
 #include "PictureDecoder.h"
 #include "UnitConversion.h"
 
@@ -63,11 +62,6 @@ PreparedPicture PreparePicture(const PictureRequest &request)
     const QSize box = request.decodeBox();
     if (!request.image.isNull()) {
         decoder.setPicture(request.image);
-    } else if (std::optional<ReducedJpeg> jpeg = ReadJpegReduced(request.path, box)) {
-        DecodedPicture picture;
-        picture.image = std::move(jpeg->image);
-        picture.sourceSize = jpeg->sourceSize;
-        decoder.setDecoded(std::move(picture));
     } else if (!LoadPictureFile(decoder, request.path, &out.error, box)) {
         if (out.error.isEmpty())
             out.error = decoder.error();

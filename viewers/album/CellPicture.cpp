@@ -2,8 +2,10 @@
 #include "CellPicture.h"
 
 #include "ColorCount.h"
+#include "JpegReducer.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "ResolutionProbe.h"
 #include "ThumbnailCache.h"
 
@@ -22,19 +24,6 @@ bool IsJpegName(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
-}
-
-// The reader's orientation applied to another picture of the same file, in
-// the order Qt applies it to the main picture: mirror, then turn.
-QImage Upright(QImage image, QImageIOHandler::Transformations t)
-{
-    if (t == QImageIOHandler::TransformationNone)
-        return image;
-    image = image.mirrored(t & QImageIOHandler::TransformationMirror,
-                           t & QImageIOHandler::TransformationFlip);
-    if (t & QImageIOHandler::TransformationRotate90)
-        image = image.transformed(QTransform().rotate(90));
-    return image;
 }
 
 // The JPEG bytes of IFD1's thumbnail. The loader stops reading the file once
@@ -58,6 +47,16 @@ QByteArray ExifThumbnailBytes(const QString &path)
 DecodedPicture ProbePicture(const QString &path)
 {
     DecodedPicture info;
+    // JPEGs, most of any album, without Qt's reader and its plugin scan.
+    if (const std::optional<JpegHeader> jpeg = ReadJpegHeader(path)) {
+        info.sourceSize = jpeg->sourceSize;
+        info.colors =
+            ColorCountForFormat(jpeg->grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        const Resolution resolution = ProbeResolution(path);
+        info.dpiX = resolution.dpiX;
+        info.dpiY = resolution.dpiY;
+        return info;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (reader.canRead()) {
@@ -81,18 +80,15 @@ QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize)
     const QByteArray bytes = ExifThumbnailBytes(path);
     if (bytes.isEmpty())
         return {};
-    QImageReader reader(path, "jpeg");
-    reader.setAutoTransform(true);
-    QSize source = reader.size();
-    if (!source.isValid())
+    const std::optional<JpegHeader> header = ReadJpegHeader(path);
+    if (!header)
         return {};
-    const QImageIOHandler::Transformations turn = reader.transformation();
-    if (turn & QImageIOHandler::TransformationRotate90)
-        source.transpose();
-    QImage thumb = QImage::fromData(bytes, "jpeg");
-    if (thumb.isNull())
+    const QSize source = header->sourceSize;
+    std::optional<ReducedJpeg> decoded = DecodeJpegReduced(bytes, QSize());
+    if (!decoded)
         return {};
-    thumb = Upright(std::move(thumb), turn);
+    // The thumbnail is stored as the camera held it, like the picture.
+    const QImage thumb = ApplyExifOrientation(decoded->image, header->orientation);
     // Letterboxed thumbnails (black bars around a 3:2 photo) would show the
     // bars; they are left for a real decode.
     const double sourceRatio = double(source.width()) / source.height();
@@ -107,7 +103,10 @@ QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize)
     return thumb;
 }
 
-DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
+namespace {
+
+// The cell's picture at the cache's size (the bucket that covers the cell).
+DecodedPicture LoadBucketPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
 {
     const QFileInfo info(path);
     const int longest = std::max(cell.width(), cell.height());
@@ -172,6 +171,23 @@ DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailC
         entry.dpiY = picture.dpiY;
         cache->store(path, bucket, entry);
     }
+    return picture;
+}
+
+} // namespace
+
+DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache)
+{
+    DecodedPicture picture = LoadBucketPicture(path, cell, cache);
+    if (!picture.ok())
+        return picture;
+    // Fitted here, on the worker, so the cell draws it without filtering;
+    // the proportions come from the file, not from the rounded thumbnail.
+    const QSize image = picture.image.size();
+    const QSize source = picture.sourceSize.isValid() ? picture.sourceSize : image;
+    const QSize fitted = FitInside(source, cell);
+    if (fitted.width() <= image.width() && fitted.height() <= image.height())
+        picture.image = ScaledPicture(picture.image, fitted);
     return picture;
 }
 

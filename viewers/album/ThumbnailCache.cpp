@@ -2,13 +2,13 @@
 #include "ThumbnailCache.h"
 
 #include "AppInfo.h"
+#include "ThumbnailPng.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -41,11 +41,11 @@ QString MTimeText(const QFileInfo &info)
 // The PNG, when it names this file in this version.
 QImage ReadValid(const QString &thumbnail, const QByteArray &uri, const QString &mtime)
 {
-    if (!QFileInfo::exists(thumbnail))
+    QFile file(thumbnail);
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(thumbnail, "png");
-    QImage image;
-    if (!reader.read(&image))
+    const QImage image = DecodeThumbnailPng(file.readAll());
+    if (image.isNull())
         return {};
     if (image.text(KeyUri).toUtf8() != uri || image.text(KeyMTime) != mtime)
         return {};
@@ -191,8 +191,8 @@ bool ThumbnailCache::writePng(const QString &target, const QImage &image) const
     QTemporaryFile temp(folder + QStringLiteral("/kelvora-XXXXXX.png"));
     if (!temp.open())
         return false;
-    QImageWriter writer(&temp, "png");
-    if (!writer.write(image) || !temp.flush())
+    const QByteArray png = EncodeThumbnailPng(image);
+    if (png.isEmpty() || temp.write(png) != png.size() || !temp.flush())
         return false;
     temp.close();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),

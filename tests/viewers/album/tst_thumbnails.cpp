@@ -225,9 +225,11 @@ void TestThumbnails::cellPictureFillsTheCacheOnce()
     const DecodedPicture cold = LoadCellPicture(photo, {200, 150}, m_cache.get());
     QVERIFY(cold.ok());
     QCOMPARE(cold.sourceSize, QSize(1200, 800));
-    QCOMPARE(cold.image.size(), QSize(256, 171));
+    // The cell gets its own size; the cache keeps the standard's.
+    QCOMPARE(cold.image.size(), QSize(200, 133));
     const QString stored = m_cache->thumbnailPath(photo, ThumbnailCache::Bucket::Large);
     QVERIFY(QFileInfo::exists(stored));
+    QCOMPARE(m_cache->lookup(photo, ThumbnailCache::Bucket::Large).image.size(), QSize(256, 171));
 
     // Warm: the same answer from the cache, the information included.
     const DecodedPicture warm = LoadCellPicture(photo, {200, 150}, m_cache.get());

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <memory>
 
 namespace kelvora {
 namespace {
@@ -45,6 +46,14 @@ struct Session
     QImage image;
     QSize stored;
     int orientation = 1;
+    bool grey = false;
+    std::FILE *file = nullptr; // streamed from here when set, else from memory
+
+    ~Session()
+    {
+        if (file)
+            std::fclose(file);
+    }
 };
 
 bool TurnsSideways(int orientation)
@@ -75,13 +84,17 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    if (s->file)
+        jpeg_stdio_src(&info, s->file);
+    else
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&info, TRUE);
     if (info.jpeg_color_space != JCS_YCbCr && info.jpeg_color_space != JCS_GRAYSCALE) {
         jpeg_destroy_decompress(&info); // CMYK and friends take the general way
         return false;
     }
+    s->grey = info.jpeg_color_space == JCS_GRAYSCALE;
     s->stored = QSize(int(info.image_width), int(info.image_height));
     if (ExceedsPixelCap(s->stored)) {
         jpeg_destroy_decompress(&info);
@@ -117,6 +130,68 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
     jpeg_destroy_decompress(&info);
     return true;
 }
+
+struct HeaderSession
+{
+    jpeg_decompress_struct info{};
+    ErrorManager error{};
+    std::FILE *file = nullptr;
+    JpegHeader header;
+
+    ~HeaderSession()
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+
+bool ReadHeader(HeaderSession *s)
+{
+    jpeg_decompress_struct &info = s->info;
+    info.err = jpeg_std_error(&s->error.pub);
+    s->error.pub.error_exit = JumpOnError;
+    s->error.pub.emit_message = Silence;
+    if (setjmp(s->error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, s->file);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
+    jpeg_read_header(&info, TRUE);
+    const bool plain = info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_GRAYSCALE;
+    s->header.grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker == JPEG_APP0 + 1) {
+            s->header.orientation = ExifOrientation(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(m->data), qsizetype(m->data_length)));
+            break;
+        }
+    }
+    const QSize stored(int(info.image_width), int(info.image_height));
+    s->header.sourceSize = TurnsSideways(s->header.orientation) ? stored.transposed() : stored;
+    jpeg_destroy_decompress(&info);
+    return plain && !stored.isEmpty();
+}
+
+// The file, when it starts like a JPEG, buffered in large reads.
+std::FILE *OpenJpeg(const QString &path)
+{
+    std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return nullptr;
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    unsigned char magic[3] = {};
+    if (std::fread(magic, 1, 3, file) != 3 || magic[0] != 0xff || magic[1] != 0xd8 ||
+        magic[2] != 0xff) {
+        std::fclose(file);
+        return nullptr;
+    }
+    std::rewind(file);
+    return file;
+}
+
+ReducedJpeg Finish(Session &session, QSize box);
 
 quint32 Read(const uchar *p, int bytes, bool little)
 {
@@ -182,12 +257,31 @@ std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
 {
     if (!HasJpegExtension(path))
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+    // Streamed, not mapped: a file cut short by someone else while it is
+    // being decoded must not take the program down; nor read whole, since
+    // faulting in a fresh buffer of a camera file's size costs more than the
+    // copies of a small one.
+    auto session = std::make_unique<Session>();
+    session->box = box;
+    session->file = OpenJpeg(path);
+    if (!session->file || !Decode(session.get(), nullptr, 0))
         return std::nullopt;
-    // Read, not mapped: a file cut short by someone else while it is being
-    // decoded must not take the program down.
-    const QByteArray bytes = file.readAll();
+    return Finish(*session, box);
+}
+
+std::optional<JpegHeader> ReadJpegHeader(const QString &path)
+{
+    if (!HasJpegExtension(path))
+        return std::nullopt;
+    auto session = std::make_unique<HeaderSession>();
+    session->file = OpenJpeg(path);
+    if (!session->file || !ReadHeader(session.get()))
+        return std::nullopt;
+    return session->header;
+}
+
+std::optional<ReducedJpeg> DecodeJpegReduced(const QByteArray &bytes, QSize box)
+{
     if (bytes.size() < 4)
         return std::nullopt;
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
@@ -199,18 +293,27 @@ std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
     session->box = box;
     if (!Decode(session.get(), data, size))
         return std::nullopt;
+    return Finish(*session, box);
+}
 
+namespace {
+
+ReducedJpeg Finish(Session &session, QSize box)
+{
     ReducedJpeg out;
-    const bool sideways = TurnsSideways(session->orientation);
-    out.sourceSize = sideways ? session->stored.transposed() : session->stored;
-    QImage image = std::move(session->image);
+    const bool sideways = TurnsSideways(session.orientation);
+    out.sourceSize = sideways ? session.stored.transposed() : session.stored;
+    out.grey = session.grey;
+    QImage image = std::move(session.image);
     const QSize fitted = FitInside(out.sourceSize, box);
     const QSize storedFit = sideways ? fitted.transposed() : fitted;
     if (storedFit != image.size())
         image = image.scaled(storedFit, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Turning the reduced picture is cheaper than turning the decoded one.
-    out.image = ApplyExifOrientation(image, session->orientation);
+    out.image = ApplyExifOrientation(image, session.orientation);
     return out;
 }
+
+} // namespace
 
 } // namespace kelvora

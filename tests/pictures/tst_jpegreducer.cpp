@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The print path's own JPEG reading must give what the general picture
-// loader gives (upright, same size), only cheaper.
+// The reduced JPEG reading must give what Qt's own reader gives (upright,
+// same size), only cheaper, and the general loader that now goes through it
+// must still describe the file.
 #include "JpegReducer.h"
 #include "PictureDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace kelvora;
 
@@ -95,8 +98,10 @@ class TestJpegReducer : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void matchesTheGeneralLoader_data();
-    void matchesTheGeneralLoader();
+    void matchesQtsReader_data();
+    void matchesQtsReader();
+    void generalLoaderStillDescribesTheFile_data();
+    void generalLoaderStillDescribesTheFile();
     void leavesOtherFilesToTheGeneralLoader_data();
     void leavesOtherFilesToTheGeneralLoader();
 
@@ -112,7 +117,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestJpegReducer::matchesTheGeneralLoader_data()
+void TestJpegReducer::matchesQtsReader_data()
 {
     QTest::addColumn<int>("orientation");
     QTest::addColumn<bool>("littleEndian");
@@ -135,7 +140,7 @@ void TestJpegReducer::matchesTheGeneralLoader_data()
         << 1 << true << QSize(1000, 1000) << QSize(400, 240);
 }
 
-void TestJpegReducer::matchesTheGeneralLoader()
+void TestJpegReducer::matchesQtsReader()
 {
     QFETCH(int, orientation);
     QFETCH(bool, littleEndian);
@@ -149,15 +154,67 @@ void TestJpegReducer::matchesTheGeneralLoader()
 
     const std::optional<ReducedJpeg> reduced = ReadJpegReduced(path, box);
     QVERIFY(reduced.has_value());
-    const DecodedPicture reference = LoadPictureScaled(path, box);
-    QVERIFY(reference.ok());
+    QImageReader reader(path, "jpeg");
+    reader.setAutoTransform(true);
+    const QImage reference = reader.read();
+    QVERIFY(!reference.isNull());
 
     QCOMPARE(reduced->image.size(), expected);
-    QCOMPARE(reduced->image.size(), reference.image.size());
-    QCOMPARE(reduced->sourceSize, reference.sourceSize);
+    QCOMPARE(reduced->sourceSize, reference.size());
+    QVERIFY(!reduced->grey);
     const QString layout = Layout(reduced->image);
     QVERIFY2(!layout.contains(QLatin1Char('?')), qPrintable(layout));
-    QCOMPARE(layout, Layout(reference.image));
+    QCOMPARE(layout, Layout(reference));
+
+    const std::optional<JpegHeader> header = ReadJpegHeader(path);
+    QVERIFY(header.has_value());
+    QCOMPARE(header->sourceSize, reference.size());
+    QCOMPARE(header->orientation, orientation);
+
+    // Every reduced view of the file takes this way and must agree with it.
+    const DecodedPicture loaded = LoadPictureScaled(path, box);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.image.size(), expected);
+    QCOMPARE(loaded.sourceSize, reference.size());
+    QCOMPARE(Layout(loaded.image), layout);
+}
+
+void TestJpegReducer::generalLoaderStillDescribesTheFile_data()
+{
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<qint64>("colors");
+
+    QTest::newRow("colour at 300 dpi") << false << 300 << qint64(16777216);
+    QTest::newRow("grey at 72 dpi") << true << 72 << qint64(256);
+}
+
+void TestJpegReducer::generalLoaderStillDescribesTheFile()
+{
+    QFETCH(bool, grey);
+    QFETCH(int, dpi);
+    QFETCH(qint64, colors);
+
+    QImage picture = Quarters(QSize(800, 400));
+    if (grey)
+        picture = picture.convertToFormat(QImage::Format_Grayscale8);
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    picture.setDotsPerMeterX(dotsPerMetre);
+    picture.setDotsPerMeterY(dotsPerMetre);
+    const QString path = write(QStringLiteral("described.jpg"), Jpeg(picture));
+    QVERIFY(!path.isEmpty());
+
+    const std::optional<ReducedJpeg> reduced = ReadJpegReduced(path, QSize(100, 100));
+    QVERIFY(reduced.has_value());
+    QCOMPARE(reduced->grey, grey);
+
+    const DecodedPicture loaded = LoadPictureScaled(path, QSize(100, 100));
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.image.size(), QSize(100, 50));
+    QCOMPARE(loaded.sourceSize, QSize(800, 400));
+    QCOMPARE(loaded.colors, colors);
+    QCOMPARE(loaded.dpiX, dpi);
+    QCOMPARE(loaded.dpiY, dpi);
 }
 
 void TestJpegReducer::leavesOtherFilesToTheGeneralLoader_data()
@@ -188,6 +245,7 @@ void TestJpegReducer::leavesOtherFilesToTheGeneralLoader()
         file.write(bytes);
     }
     QVERIFY(!ReadJpegReduced(path, QSize(100, 100)).has_value());
+    QVERIFY(!ReadJpegHeader(path).has_value());
 }
 
 QTEST_MAIN(TestJpegReducer)
