@@ -32,6 +32,16 @@ void DocControl::Setup()
     m_printer->RetrievePaperInfo(); // the stored orientation may have turned the printer
 }
 
+void DocControl::SaveSetting(const QString &prefix)
+{
+    LayoutStore::SaveSetting(*m_doc, prefix);
+}
+
+QStringList DocControl::GetSetting(const QString &prefix)
+{
+    return LayoutStore::GetSetting(*m_doc, prefix);
+}
+
 QString DocControl::NoCellFitsMessage()
 {
     return QCoreApplication::translate(

@@ -3,6 +3,7 @@
 
 #include "Doc.h"
 #include "DocPrinter.h"
+#include "LayoutStore.h"
 #include "PageGrid.h"
 #include "PrintMonitor.h"
 #include "PrinterAdapters.h"
@@ -53,6 +54,11 @@ public:
     // Loads the stored current layout, as the window does when it sets the
     // control up.
     void Setup();
+    // Stores the layout under the prefix (the current layout by default).
+    void SaveSetting(const QString &prefix = LayoutStore::CurrentPrefix);
+    // Loads a stored layout and applies it to every item; returns the keys
+    // whose values did not convert.
+    QStringList GetSetting(const QString &prefix = LayoutStore::CurrentPrefix);
 
     // The grid; ItemPerPage and PageCount store their results in the document.
     std::int32_t ColPerPage() const;
