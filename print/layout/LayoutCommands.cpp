@@ -3,6 +3,7 @@
 
 #include "DocControl.h"
 #include "frmLayout.h"
+#include "frmLayoutWizard.h"
 #include "frmLoadSaveLayout.h"
 
 namespace kelvora {
@@ -23,6 +24,14 @@ bool LoadSaveLayout(DocControl &control, QWidget *parent)
     control.aDoc().ApplyToAll(false);
     // Saving a template changes the list of templates, not the layout.
     return dialog.loaded();
+}
+
+bool SetViaLayoutWizard(DocControl &control, QWidget *parent)
+{
+    frmLayoutWizard wizard(control, parent);
+    const bool finished = wizard.exec() == QDialog::Accepted;
+    control.aDoc().ApplyToAll(false);
+    return finished;
 }
 
 } // namespace kelvora
