@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "frmLoadSaveLayout.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -67,6 +68,7 @@ private slots:
     void sameNameTwice();
     void loadMakesTemplateCurrent();
     void deleteLeavesNoTrace();
+    void templatePrintsLikeItsLayout();
 };
 
 void TestLoadSaveLayout::namingMode()
@@ -162,6 +164,47 @@ void TestLoadSaveLayout::deleteLeavesNoTrace()
     // Delete with nothing selected does nothing.
     Button(&dialog, "cmdDelete")->click();
     QCOMPARE(LayoutStore::TemplateNames(), QStringList{QStringLiteral("Kept")});
+}
+
+namespace {
+QList<QImage> PrintThreePictures(Setup &s)
+{
+    for (int i = 0; i < 3; ++i)
+        s.doc().Add(QStringLiteral("red_300x200.png"), QStringLiteral(KELVORA_FIXTURES "/print/"));
+    s.control.PrepareLayout();
+    s.control.Print();
+    return s.printers.target().finished();
+}
+} // namespace
+
+void TestLoadSaveLayout::templatePrintsLikeItsLayout()
+{
+    QList<QImage> original;
+    {
+        Setup s;
+        Doc &doc = s.doc();
+        doc.DefaultPhoto().setPrintWidth(2.5f);
+        doc.DefaultPhoto().setClipShape(3);
+        doc.DefaultPhoto().setFrame(true);
+        doc.DefaultLabel().setStyle(ItemLabel::None);
+        doc.Header().setStyle(HeaderFooter::PageNo);
+        doc.DocSetting().setHAlignment(2);
+        frmLoadSaveLayout dialog(s.control);
+        dialog.show();
+        SaveNew(&dialog, QStringLiteral("Ovals"));
+        original = PrintThreePictures(s);
+    }
+    // The current layout goes back to a first run's; a new control is a restart.
+    RemoveSection(AppName, QStringLiteral("AlbumPrinter\\Doc"));
+    RemoveSection(AppName, QStringLiteral("AlbumPrinter\\DefaultPhoto"));
+    Setup restarted;
+    QCOMPARE(restarted.doc().DefaultPhoto().ClipShape(), 0);
+    restarted.control.GetSetting(LayoutStore::TemplatePrefix(QStringLiteral("Ovals")));
+    const QList<QImage> again = PrintThreePictures(restarted);
+    QVERIFY(!original.isEmpty());
+    QCOMPARE(again.size(), original.size());
+    for (int i = 0; i < original.size(); ++i)
+        QCOMPARE(again.at(i), original.at(i));
 }
 
 QTEST_MAIN(TestLoadSaveLayout)
