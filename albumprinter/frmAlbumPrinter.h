@@ -109,6 +109,9 @@ private:
     void fillFavorites(QMenu *menu);
     void openFavorite(const QString &entry);
     void fillTemplates();
+    // The layout dialogs; the list and previews follow what they change.
+    void openLayoutDialog(bool (*command)(DocControl &, QWidget *));
+    void layoutChanged();
     void applyTemplate(const QString &name);
     void showSlideShow();
     void showSlideShowSetting();

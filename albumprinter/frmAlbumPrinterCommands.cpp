@@ -11,6 +11,7 @@
 #include "FileTypeButtons.h"
 #include "FileTypes.h"
 #include "FolderList.h"
+#include "LayoutCommands.h"
 #include "LayoutStore.h"
 #include "Messages.h"
 #include "PicturePreview.h"
@@ -112,7 +113,10 @@ void frmAlbumPrinter::connectCommands()
 
     connect(m.inch, &QAction::triggered, this, [this] { SetScale(Unit::Inch); });
     connect(m.cm, &QAction::triggered, this, [this] { SetScale(Unit::Centimetre); });
-    connect(m.setAllAsDefault, &QAction::triggered, this, [this] { m_doc->ApplyToAll(true); });
+    connect(m.setAllAsDefault, &QAction::triggered, this, [this] {
+        m_doc->ApplyToAll(true);
+        layoutChanged();
+    });
 
     // Favourite folders.
     connect(m.tbAddFavoriteFolders, &QAction::triggered, this,
@@ -126,7 +130,12 @@ void frmAlbumPrinter::connectCommands()
     connect(m.removeFavoriteMenu, &QMenu::triggered, this,
             [](QAction *entry) { FavoriteFolders::Remove(entry->text()); });
 
-    // Layout templates.
+    // Layout dialogs and templates.
+    connect(m.layout, &QAction::triggered, this, [this] { openLayoutDialog(SetDefaultLayout); });
+    for (QAction *a : {m.loadSaveLayout, m.tbLoadSaveLayout})
+        connect(a, &QAction::triggered, this, [this] { openLayoutDialog(LoadSaveLayout); });
+    for (QAction *a : {m.layoutWizard, m.tbLayoutWizard})
+        connect(a, &QAction::triggered, this, [this] { openLayoutDialog(SetViaLayoutWizard); });
     connect(m.templatesMenu, &QMenu::aboutToShow, this, &frmAlbumPrinter::fillTemplates);
     connect(m.templatesMenu, &QMenu::triggered, this,
             [this](QAction *entry) { applyTemplate(entry->text()); });
@@ -174,13 +183,8 @@ void frmAlbumPrinter::updateCommandStates()
     m.slideShowSetting->setEnabled(registered(WindowName::SlideShowSetting));
     m.albumToolbar->setEnabled(registered(WindowName::Toolbar));
 
-    // Their dialogs and windows are not part of the program yet.
-    for (QAction *a : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard})
-        a->setEnabled(false);
     m.about->setEnabled(registered(WindowName::About));
     m.listItemSetting->setEnabled(true);
-    // Without the Load / Save Layout dialog, a click opens the templates.
-    m.loadSaveLayoutButton->setPopupMode(QToolButton::InstantPopup);
 }
 
 // Print list commands ---------------------------------------------------------
@@ -395,10 +399,25 @@ void frmAlbumPrinter::fillTemplates()
 
 void frmAlbumPrinter::applyTemplate(const QString &name)
 {
-    const QStringList reset = LayoutStore::GetSetting(*m_doc, LayoutStore::TemplatePrefix(name));
-    LayoutStore::SaveSetting(*m_doc);
+    const QStringList reset = m_dc->GetSetting(LayoutStore::TemplatePrefix(name));
+    m_dc->SaveSetting();
     if (!reset.isEmpty())
         ShowMessage(this, MessageIcon::Information, LayoutStore::ResetKeysMessage(reset));
+    layoutChanged();
+}
+
+void frmAlbumPrinter::openLayoutDialog(bool (*command)(DocControl &, QWidget *))
+{
+    if (command(*m_dc, this))
+        layoutChanged();
+}
+
+void frmAlbumPrinter::layoutChanged()
+{
+    // Rows and previews are drawn from the items, which now carry the layout.
+    m_printList->rebuild();
+    m_filePreview->update();
+    m_listPreview->update();
 }
 
 // Other windows ---------------------------------------------------------------------

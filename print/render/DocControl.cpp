@@ -64,6 +64,16 @@ void DocControl::StoreChoice()
                  QStringLiteral("Orientation"), QString::number(m_doc->DocSetting().Orientation()));
 }
 
+void DocControl::SaveSetting(const QString &prefix)
+{
+    LayoutStore::SaveSetting(*m_doc, prefix);
+}
+
+QStringList DocControl::GetSetting(const QString &prefix)
+{
+    return LayoutStore::GetSetting(*m_doc, prefix);
+}
+
 QString DocControl::NoCellFitsMessage()
 {
     return QCoreApplication::translate(

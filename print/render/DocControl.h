@@ -3,6 +3,7 @@
 
 #include "Doc.h"
 #include "DocPrinter.h"
+#include "LayoutStore.h"
 #include "PageGrid.h"
 #include "PrintMonitor.h"
 #include "PrinterAdapters.h"
@@ -74,6 +75,11 @@ public:
     // Takes the printer system's printer, paper and orientation, as a print
     // dialog left them, as the current choice, and stores it.
     void adoptPrinterChoice();
+    // Stores the layout under the prefix (the current layout by default).
+    void SaveSetting(const QString &prefix = LayoutStore::CurrentPrefix);
+    // Loads a stored layout and applies it to every item; returns the keys
+    // whose values did not convert.
+    QStringList GetSetting(const QString &prefix = LayoutStore::CurrentPrefix);
 
     // The grid; ItemPerPage and PageCount store their results in the document.
     std::int32_t ColPerPage() const;

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -122,6 +123,7 @@ private slots:
     void cleanup();
 
     void printListEditing();
+    void layoutDialogReachesTheList();
     void saveAndOpen();
     void cancelledOpenKeepsRows();
     void saveWritesTheCurrentFile();
@@ -218,6 +220,35 @@ void TestAlbumPrinter::chooseFolder(frmAlbumPrinter *w, const QString &path)
 {
     QVERIFY(w->folderList()->setPath(path));
     QCOMPARE(w->fileList()->Path(), path);
+}
+
+void TestAlbumPrinter::layoutDialogReachesTheList()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    Doc &doc = w->DC().aDoc();
+    doc.Add(m_pictures.first(), m_folder);
+    const AlbumPrinterMenus &m = w->menus();
+    for (QAction *command : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard})
+        QVERIFY(command->isEnabled());
+
+    WhenModalOf<QDialog>([](QDialog *dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("frmLayout"));
+        auto *width = dialog->findChild<QLineEdit *>(QStringLiteral("txtPictureSizeX"));
+        width->setText(QStringLiteral("1.5"));
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+    });
+    m.layout->trigger();
+    QCOMPARE(doc.DefaultPhoto().PrintWidth(), 1.5f);
+    QCOMPARE(doc.Item(1)->PrintWidth(), 1.5f);
+
+    // A template saved meanwhile is offered by the drop-down at once.
+    LayoutStore::SaveTemplate(doc, QStringLiteral("Small"));
+    emit m.templatesMenu->aboutToShow();
+    QCOMPARE(m.templatesMenu->actions().size(), 1);
+    QCOMPARE(m.templatesMenu->actions().first()->text(), QStringLiteral("Small"));
+    LayoutStore::DeleteTemplate(QStringLiteral("Small"));
+    closeWindow(w);
 }
 
 void TestAlbumPrinter::printListEditing()

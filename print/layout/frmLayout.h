@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+namespace kelvora {
+
+class DocControl;
+class FontSampleBox;
+class NumberBox;
+class Swatch;
+
+// The document-wide defaults of the Album Printer: default picture, page
+// spacing and alignment, default label, header and footer. Ok replaces the
+// document's shared objects and stores them as the current layout.
+class frmLayout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The printable size is in the document's unit.
+    frmLayout(DocControl &host, float printableWidth, float printableHeight,
+              QWidget *parent = nullptr);
+
+    // The extents' upper end for the sizes in the boxes (whole points).
+    int FrameExtendMaximum() const;
+    int ShadowExtendMaximum() const;
+
+    static constexpr std::array<int, 9> LabelStyles{0, 3, 4, 2, 1, 6, 7, 8, 9};
+    static constexpr std::array<int, 6> HeaderStyles{0, 1, 2, 5, 3, 4};
+    static constexpr std::array<int, 3> TextAlignments{0, 2, 1};
+
+    static QString UnitText(int unitCode);
+
+private:
+    struct TextControls
+    {
+        QButtonGroup *setting = nullptr;
+        QButtonGroup *alignment = nullptr;
+        QLineEdit *context = nullptr;
+        FontSampleBox *font = nullptr;
+    };
+
+    QWidget *buildPhotographic();
+    QWidget *buildSpacing();
+    QWidget *buildLabel();
+    QWidget *buildHeaderFooter(const QString &which, TextControls &controls);
+    void showDocument();
+    void updateExtendLimits();
+    // Null when all boxes hold numbers, else the first one that does not.
+    NumberBox *malformedBox() const;
+    void accept() override;
+
+    DocControl &m_host;
+    float m_printableWidth;
+    float m_printableHeight;
+
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_unit = nullptr;
+    NumberBox *m_sizeX = nullptr;
+    NumberBox *m_sizeY = nullptr;
+    QButtonGroup *m_shape = nullptr;
+    QCheckBox *m_noFrame = nullptr;
+    QSpinBox *m_frameExtend = nullptr;
+    Swatch *m_frameColor = nullptr;
+    QCheckBox *m_noShadow = nullptr;
+    QSpinBox *m_shadowExtend = nullptr;
+    QButtonGroup *m_shadowDirection = nullptr;
+    Swatch *m_shadowColor = nullptr;
+    QCheckBox *m_autoRotate = nullptr;
+    NumberBox *m_spacingX = nullptr;
+    NumberBox *m_spacingY = nullptr;
+    NumberBox *m_labelSpacing = nullptr;
+    NumberBox *m_headerSpacing = nullptr;
+    NumberBox *m_footerSpacing = nullptr;
+    QButtonGroup *m_hAlign = nullptr;
+    QButtonGroup *m_vAlign = nullptr;
+    QButtonGroup *m_labelSetting = nullptr;
+    QButtonGroup *m_labelPosition = nullptr;
+    QButtonGroup *m_labelAlignment = nullptr;
+    FontSampleBox *m_labelFont = nullptr;
+    TextControls m_header;
+    TextControls m_footer;
+};
+
+} // namespace kelvora
