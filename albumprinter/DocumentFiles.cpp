@@ -4,6 +4,7 @@
 #include "BusyPointer.h"
 #include "DocFile.h"
 #include "Messages.h"
+#include "PrintListModel.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -31,7 +32,7 @@ QString AskFile(QWidget *parent, QFileDialog::AcceptMode mode)
 
 } // namespace
 
-bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path)
+bool DocumentFiles::Load(QWidget *parent, PrintListModel &list, const QString &path)
 {
     const QString file = path.isEmpty() ? AskFile(parent, QFileDialog::AcceptOpen) : path;
     if (file.isEmpty())
@@ -39,7 +40,10 @@ bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path)
     DocFileResult result;
     {
         const BusyPointer busy;
-        result = DocFile::LoadDOCFile(doc, file);
+        list.load([&result, &file](Doc &doc) {
+            result = DocFile::LoadDOCFile(doc, file);
+            return bool(result);
+        });
     }
     if (!result) {
         ShowMessage(parent,

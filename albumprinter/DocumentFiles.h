@@ -8,6 +8,7 @@ class QWidget;
 namespace kelvora {
 
 class Doc;
+class PrintListModel;
 
 // The file dialogs and messages around reading and writing document files.
 class DocumentFiles
@@ -17,7 +18,8 @@ public:
 
     // Loads a document; with an empty path asks for one ("Load Document
     // File"). False when cancelled or failed (the user has been told why).
-    static bool Load(QWidget *parent, Doc &doc, const QString &path = QString());
+    // The print list follows whatever the document holds afterwards.
+    static bool Load(QWidget *parent, PrintListModel &list, const QString &path = QString());
     // Asks for a file name ("Save Document File") and writes the document.
     static bool SaveAs(QWidget *parent, const Doc &doc);
 };

@@ -11,8 +11,8 @@
 #include "LayoutStore.h"
 #include "ListPane.h"
 #include "PicturePreview.h"
-#include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrintListModel.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Twips.h"
@@ -98,7 +98,6 @@ frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
 
     // The document starts from the stored default layout.
     m_dc->Setup();
-    InstallItemSetting(*m_doc, this);
 
     m_menus = std::make_unique<AlbumPrinterMenus>(this);
     buildPanes();
@@ -190,7 +189,9 @@ void frmAlbumPrinter::buildPanes()
     m_listPreview = new PicturePreview;
     m_listPreview->setObjectName(QStringLiteral("picListPreview"));
     m_listPreview->setFixedSize(previewSize);
+    m_model = new PrintListModel(m_doc, this);
     m_list = new PrintListBox;
+    m_list->setModel(m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     m_upButton =
@@ -209,8 +210,6 @@ void frmAlbumPrinter::buildPanes()
         {m_upButton, m_downButton, m_removeAllButton, m_removeButton, m_addBlankButton});
     bottom->setParts(m_listPreview, m_list, listPanel);
     m_regionRight->setPanes(up, bottom);
-
-    m_printList = new PrintList(m_list, m_doc, this);
 }
 
 QString frmAlbumPrinter::filesOnDiskText() const
@@ -230,7 +229,7 @@ void frmAlbumPrinter::updateFilesOnDisk()
 
 void frmAlbumPrinter::updateSelectedFiles()
 {
-    m_selectedFiles->setText(QStringLiteral("Selected Files: %1").arg(m_printList->count()));
+    m_selectedFiles->setText(QStringLiteral("Selected Files: %1").arg(m_model->rowCount()));
 }
 
 QString frmAlbumPrinter::folder() const
@@ -376,11 +375,11 @@ void frmAlbumPrinter::showSelectedFilePreview()
 
 void frmAlbumPrinter::showListRowPreview(int row)
 {
-    if (row < 0 || row >= m_list->count())
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    const QString text = m_list->item(row)->text();
+    const QString text = m_model->rowText(row);
     m_list->setToolTip(text);
-    if (m_printList->isBlank(row)) {
+    if (m_model->isBlank(row)) {
         m_listPreview->clear();
         return;
     }

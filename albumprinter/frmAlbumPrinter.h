@@ -19,7 +19,7 @@ class DriveList;
 class FolderList;
 class ListPane;
 class PicturePreview;
-class PrintList;
+class PrintListModel;
 class PrintListBox;
 class SplitRegion;
 class WindowRegistry;
@@ -45,6 +45,7 @@ public:
     Doc &document() { return *m_doc; }
     lvFile *fileList() const { return m_files; }
     PrintListBox *printListBox() const { return m_list; }
+    PrintListModel *printList() const { return m_model; }
     DriveList *driveList() const { return m_drives; }
     FolderList *folderList() const { return m_folders; }
     PicturePreview *filePreview() const { return m_filePreview; }
@@ -130,7 +131,7 @@ private:
     PicturePreview *m_filePreview = nullptr;
     PicturePreview *m_listPreview = nullptr;
     PrintListBox *m_list = nullptr;
-    PrintList *m_printList = nullptr;
+    PrintListModel *m_model = nullptr;
     // The buttons beside the two lists.
     QToolButton *m_addAllButton = nullptr;
     QToolButton *m_addButton = nullptr;

@@ -15,8 +15,8 @@
 #include "Messages.h"
 #include "PicturePreview.h"
 #include "PrintCommands.h"
-#include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrintListModel.h"
 #include "PrinterSetupDialog.h"
 #include "ProgramFiles.h"
 #include "SettingsStore.h"
@@ -24,6 +24,7 @@
 #include "Units.h"
 #include "WindowRegistry.h"
 #include "frmAlbumPrinter.h"
+#include "frmItemSet.h"
 #include "lvFile.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace kelvora {
@@ -60,14 +62,14 @@ void frmAlbumPrinter::connectCommands()
     connect(m.listRemove, &QAction::triggered, this, &frmAlbumPrinter::Remove);
     connect(m.listRemoveAll, &QAction::triggered, this, &frmAlbumPrinter::RemoveAll);
 
-    connect(m_printList, &PrintList::changed, this, &frmAlbumPrinter::updateSelectedFiles);
-    connect(m_list, &PrintListBox::picturesDropped, m_printList, &PrintList::appendDropped);
-    connect(m_list, &QListWidget::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &frmAlbumPrinter::ItemSetting);
+    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateSelectedFiles);
+    connect(m_list, &PrintListBox::picturesDropped, m_model, &PrintListModel::appendDropped);
+    connect(m_list, &PrintListBox::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &frmAlbumPrinter::ItemSetting);
 
     connect(m_files, &lvFile::clicked, this, &frmAlbumPrinter::showSelectedFilePreview);
     connect(m_files, &lvFile::doubleClicked, this,
-            [this] { m_printList->appendFromFolder(folder(), m_files->FileName()); });
+            [this] { m_model->appendFromFolder(folder(), m_files->FileName()); });
     connect(m_files, &lvFile::pathChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
     connect(m_files, &lvFile::patternChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
     connect(m_files, &lvFile::mouseDown, this,
@@ -111,7 +113,7 @@ void frmAlbumPrinter::connectCommands()
 
     connect(m.inch, &QAction::triggered, this, [this] { SetScale(Unit::Inch); });
     connect(m.cm, &QAction::triggered, this, [this] { SetScale(Unit::Centimetre); });
-    connect(m.setAllAsDefault, &QAction::triggered, this, [this] { m_doc->ApplyToAll(true); });
+    connect(m.setAllAsDefault, &QAction::triggered, m_model, &PrintListModel::applyDefaultsToAll);
 
     // Favourite folders.
     connect(m.tbAddFavoriteFolders, &QAction::triggered, this,
@@ -187,7 +189,7 @@ void frmAlbumPrinter::updateCommandStates()
 void frmAlbumPrinter::Add()
 {
     if (m_files->ListIndex() >= 0)
-        m_printList->appendFromFolder(folder(), m_files->FileName());
+        m_model->appendFromFolder(folder(), m_files->FileName());
     else
         updateSelectedFiles();
 }
@@ -197,48 +199,64 @@ void frmAlbumPrinter::AddAll()
     const QString path = folder();
     const int count = m_files->ListCount();
     for (int i = 0; i < count; ++i)
-        m_printList->appendFromFolder(path, m_files->List(i));
+        m_model->appendFromFolder(path, m_files->List(i));
     updateSelectedFiles();
 }
 
 void frmAlbumPrinter::AddBlank()
 {
-    m_printList->appendBlank();
+    m_model->appendBlank();
 }
 
 void frmAlbumPrinter::Remove()
 {
-    m_printList->removeSelected();
+    const int row = m_list->selectedRow();
+    if (row < 0) {
+        updateSelectedFiles();
+        return;
+    }
+    const QSignalBlocker blocker(m_list);
+    m_model->remove(row);
+    m_list->setToolTip(QString());
+    m_list->setCurrentRow(-1);
 }
 
 void frmAlbumPrinter::RemoveAll()
 {
-    m_printList->removeAll();
+    const QSignalBlocker blocker(m_list);
+    m_model->removeAll();
+    m_list->setToolTip(QString());
 }
 
 void frmAlbumPrinter::Up()
 {
-    m_printList->moveUp();
+    const int row = m_list->selectedRow();
+    const QSignalBlocker blocker(m_list);
+    if (m_model->moveUp(row))
+        m_list->setCurrentRow(row - 1);
 }
 
 void frmAlbumPrinter::Down()
 {
-    m_printList->moveDown();
+    const int row = m_list->selectedRow();
+    const QSignalBlocker blocker(m_list);
+    if (m_model->moveDown(row))
+        m_list->setCurrentRow(row + 1);
 }
 
 void frmAlbumPrinter::ItemSetting()
 {
-    const int row = m_list->currentRow();
-    if (row >= 0 && m_list->currentItem()->isSelected())
-        m_doc->ItemSetting(row + 1);
+    m_model->editItem(m_list->selectedRow(), [this](Doc &doc, int position) {
+        return ShowItemSetting(this, doc, position);
+    });
 }
 
 void frmAlbumPrinter::ViewListFile()
 {
-    const int row = m_list->currentRow();
-    if (row < 0 || !m_list->currentItem()->isSelected() || m_printList->isBlank(row))
+    const int row = m_list->selectedRow();
+    if (row < 0 || m_model->isBlank(row))
         return;
-    openViewer(m_list->item(row)->text().trimmed());
+    openViewer(m_model->rowText(row).trimmed());
 }
 
 void frmAlbumPrinter::ViewSelectedFile()
@@ -249,7 +267,7 @@ void frmAlbumPrinter::ViewSelectedFile()
 
 void frmAlbumPrinter::AppendPicture(const QString &folder, const QString &fileName)
 {
-    m_printList->appendFromFolder(folder, fileName);
+    m_model->appendFromFolder(folder, fileName);
 }
 
 bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
@@ -271,10 +289,7 @@ bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
 
 bool frmAlbumPrinter::OpenFile(const QString &path)
 {
-    const bool loaded = DocumentFiles::Load(this, *m_doc, path);
-    // The rows always mirror the document, whatever happened.
-    m_printList->rebuild();
-    return loaded;
+    return DocumentFiles::Load(this, *m_model, path);
 }
 
 void frmAlbumPrinter::Open()
@@ -400,14 +415,14 @@ void frmAlbumPrinter::showWindow(const QString &name)
 
 void frmAlbumPrinter::showSlideShow()
 {
-    if (!m_registry || m_list->count() == 0)
+    if (!m_registry || m_model->rowCount() == 0)
         return;
     auto *show = dynamic_cast<SlideShowCommands *>(m_registry->load(WindowName::SlideShow));
     if (!show)
         return;
     show->ClearList();
-    for (int row = 0; row < m_list->count(); ++row)
-        show->AddToList(m_list->item(row)->text());
+    for (const QString &row : m_model->rowTexts())
+        show->AddToList(row);
     m_registry->show(WindowName::SlideShow);
 }
 

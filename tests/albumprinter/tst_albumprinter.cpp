@@ -10,8 +10,8 @@
 #include "LayoutStore.h"
 #include "ModalHelper.h"
 #include "PicturePreview.h"
-#include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrintListModel.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Twips.h"
@@ -25,7 +25,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -61,11 +60,13 @@ public:
     void AddToList(const QString &path) override { list.append(path); }
 };
 
-QStringList Rows(const QListWidget *list)
+// The rows as the view shows them.
+QStringList Rows(const PrintListBox *list)
 {
     QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows.append(model->index(i, 0).data().toString());
     return rows;
 }
 
@@ -74,7 +75,7 @@ QStringList DocRows(const Doc &doc)
 {
     QStringList rows;
     for (const PhotoItem &item : doc)
-        rows.append(item.Style() == 1 ? PrintList::BlankRow : item.FileNameFull());
+        rows.append(item.Style() == 1 ? PrintListModel::BlankRow : item.FileNameFull());
     return rows;
 }
 
@@ -222,7 +223,7 @@ void TestAlbumPrinter::printListEditing()
     QCOMPARE(w->fileList()->ListIndex(), 0);
     const QString first = w->fileList()->List(0);
 
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
     Doc &doc = w->document();
     auto check = [&](const QStringList &rows) {
         QCOMPARE(Rows(list), rows);
@@ -241,7 +242,7 @@ void TestAlbumPrinter::printListEditing()
     check(QStringList{m_folder + first} + all);
 
     QTest::mouseClick(w->findChild<QToolButton *>("cmdAddBlank"), Qt::LeftButton);
-    check(QStringList{m_folder + first} + all + QStringList{PrintList::BlankRow});
+    check(QStringList{m_folder + first} + all + QStringList{PrintListModel::BlankRow});
     QCOMPARE(doc.Item(doc.Count())->Style(), 1);
 
     QTest::mouseClick(w->findChild<QToolButton *>("cmdRemoveAll"), Qt::LeftButton);
@@ -256,7 +257,7 @@ void TestAlbumPrinter::printListEditing()
     moved.swapItemsAt(2, 3);
     check(moved);
     QCOMPARE(list->currentRow(), 2);
-    QVERIFY(list->currentItem()->isSelected());
+    QCOMPARE(list->selectedRow(), 2);
 
     list->setCurrentRow(4);
     QTest::mouseClick(w->findChild<QToolButton *>("cmdDown"), Qt::LeftButton);
@@ -277,7 +278,7 @@ void TestAlbumPrinter::printListEditing()
     QTest::mouseClick(w->findChild<QToolButton *>("cmdRemove"), Qt::LeftButton);
     moved.removeAt(1);
     check(moved);
-    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
     QVERIFY(list->toolTip().isEmpty());
 
     w->RemoveAll();
@@ -419,7 +420,7 @@ void TestAlbumPrinter::previews()
     select("damaged.jpg");
     w->Add();
     w->AddBlank();
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
     PicturePreview *rowPreview = w->listPreview();
     list->setCurrentRow(1);
     QTRY_VERIFY(!rowPreview->isLoading());
@@ -427,7 +428,7 @@ void TestAlbumPrinter::previews()
     QCOMPARE(list->toolTip(), m_folder + "damaged.jpg");
     list->setCurrentRow(2);
     QCOMPARE(rowPreview->ratio(), 0.0);
-    QCOMPARE(list->toolTip(), PrintList::BlankRow);
+    QCOMPARE(list->toolTip(), PrintListModel::BlankRow);
 
     QFile::remove(m_folder + "damaged.jpg");
     QFile::remove(m_folder + "wide.png");
@@ -440,7 +441,7 @@ void TestAlbumPrinter::viewFile()
     chooseFolder(w, m_folder);
     w->AddBlank();
     w->Add();
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
 
     // On a blank row nothing opens.
     list->setCurrentRow(0);
@@ -647,7 +648,7 @@ void TestAlbumPrinter::itemSettingChangesFrame()
     QVERIFY(w);
     chooseFolder(w, m_folder);
     w->Add();
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
     const bool framed = w->document().Item(1)->Frame();
     list->setCurrentRow(0);
     bool opened = false;
@@ -664,7 +665,7 @@ void TestAlbumPrinter::itemSettingChangesFrame()
         none->click();
         dialog->accept();
     });
-    const QPoint row = list->visualItemRect(list->item(0)).center();
+    const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     QVERIFY(opened);
