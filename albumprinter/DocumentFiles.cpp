@@ -32,11 +32,11 @@ QString AskFile(QWidget *parent, QFileDialog::AcceptMode mode)
 
 } // namespace
 
-bool DocumentFiles::Load(QWidget *parent, PrintListModel &list, const QString &path)
+QString DocumentFiles::Load(QWidget *parent, PrintListModel &list, const QString &path)
 {
     const QString file = path.isEmpty() ? AskFile(parent, QFileDialog::AcceptOpen) : path;
     if (file.isEmpty())
-        return false;
+        return QString();
     DocFileResult result;
     {
         const BusyPointer busy;
@@ -50,16 +50,21 @@ bool DocumentFiles::Load(QWidget *parent, PrintListModel &list, const QString &p
                     result.status == DocFileResult::FileTypeError ? MessageIcon::Plain
                                                                   : MessageIcon::Critical,
                     result.message);
-        return false;
+        return QString();
     }
-    return true;
+    return file;
 }
 
-bool DocumentFiles::SaveAs(QWidget *parent, const Doc &doc)
+QString DocumentFiles::SaveAs(QWidget *parent, const Doc &doc)
 {
     const QString file = AskFile(parent, QFileDialog::AcceptSave);
-    if (file.isEmpty())
-        return false;
+    if (file.isEmpty() || !Save(parent, doc, file))
+        return QString();
+    return file;
+}
+
+bool DocumentFiles::Save(QWidget *parent, const Doc &doc, const QString &file)
+{
     DocFileResult result;
     {
         const BusyPointer busy;

@@ -306,6 +306,9 @@ void frmAlbumPrinter::resizeEvent(QResizeEvent *event)
             return;
         }
     }
+    // Only now, at the size that stays, may the splitters be clamped.
+    m_region->relayout();
+    m_regionRight->relayout();
     // Stored while maximised too, so the next start opens that large.
     storeGeometry(true);
 }
@@ -318,6 +321,11 @@ void frmAlbumPrinter::showEvent(QShowEvent *event)
 
 void frmAlbumPrinter::closeEvent(QCloseEvent *event)
 {
+    // The list goes with the window, whether the program ends or not.
+    if (!m_changesSettled && !maySaveChanges()) {
+        event->ignore();
+        return;
+    }
     WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
     if (!isMinimized())
         storeGeometry(false);
@@ -339,6 +347,8 @@ void frmAlbumPrinter::changeFolder()
     m_drives->setDriveFor(m_folders->path());
     if (m_files->ListCount() > 0)
         m_files->setListIndex(0);
+    else
+        showSelectedFilePreview();
 }
 
 void frmAlbumPrinter::chooseDrive(const QString &root)
@@ -375,8 +385,12 @@ void frmAlbumPrinter::showSelectedFilePreview()
 
 void frmAlbumPrinter::showListRowPreview(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->rowCount()) {
+        m_list->setToolTip(QString());
+        m_listPreview->setToolTip(QString());
+        m_listPreview->clear();
         return;
+    }
     const QString text = m_model->rowText(row);
     m_list->setToolTip(text);
     if (m_model->isBlank(row)) {

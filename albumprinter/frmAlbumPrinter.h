@@ -93,6 +93,10 @@ private:
     void restoreGeometry();
     void storeGeometry(bool sizeToo);
     QString folder() const;
+    // Asks whether to save a modified print list before it is discarded;
+    // false when the user cancelled (or saving failed).
+    bool maySaveChanges();
+    bool saveDocument();
 
     void changeFolder();
     void chooseDrive(const QString &root);
@@ -132,6 +136,10 @@ private:
     PicturePreview *m_listPreview = nullptr;
     PrintListBox *m_list = nullptr;
     PrintListModel *m_model = nullptr;
+    // The document file the list was read from or last saved to.
+    QString m_documentPath;
+    // Exit already asked about the changes; closing must not ask again.
+    bool m_changesSettled = false;
     // The buttons beside the two lists.
     QToolButton *m_addAllButton = nullptr;
     QToolButton *m_addButton = nullptr;

@@ -33,6 +33,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -215,17 +216,22 @@ void frmAlbumPrinter::Remove()
         updateSelectedFiles();
         return;
     }
-    const QSignalBlocker blocker(m_list);
-    m_model->remove(row);
-    m_list->setToolTip(QString());
-    m_list->setCurrentRow(-1);
+    {
+        const QSignalBlocker blocker(m_list);
+        m_model->remove(row);
+        // The row that took its place, or the new last row.
+        m_list->setCurrentRow(qMin(row, m_model->rowCount() - 1));
+    }
+    showListRowPreview(m_list->currentRow());
 }
 
 void frmAlbumPrinter::RemoveAll()
 {
-    const QSignalBlocker blocker(m_list);
-    m_model->removeAll();
-    m_list->setToolTip(QString());
+    {
+        const QSignalBlocker blocker(m_list);
+        m_model->removeAll();
+    }
+    showListRowPreview(-1);
 }
 
 void frmAlbumPrinter::Up()
@@ -289,7 +295,45 @@ bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
 
 bool frmAlbumPrinter::OpenFile(const QString &path)
 {
-    return DocumentFiles::Load(this, *m_model, path);
+    if (!maySaveChanges())
+        return false;
+    const QString file = DocumentFiles::Load(this, *m_model, path);
+    if (file.isEmpty())
+        return false;
+    m_documentPath = file;
+    return true;
+}
+
+bool frmAlbumPrinter::maySaveChanges()
+{
+    if (!m_model->isModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, AppName,
+                    QStringLiteral("Save changes to the print list?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return saveDocument();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmAlbumPrinter::saveDocument()
+{
+    QString file = m_documentPath;
+    if (file.isEmpty())
+        file = DocumentFiles::SaveAs(this, *m_doc);
+    else if (!DocumentFiles::Save(this, *m_doc, file))
+        file.clear();
+    if (file.isEmpty())
+        return false;
+    m_documentPath = file;
+    m_model->setModified(false);
+    return true;
 }
 
 void frmAlbumPrinter::Open()
@@ -299,16 +343,25 @@ void frmAlbumPrinter::Open()
 
 void frmAlbumPrinter::SaveAs()
 {
-    DocumentFiles::SaveAs(this, *m_doc);
+    const QString file = DocumentFiles::SaveAs(this, *m_doc);
+    if (file.isEmpty())
+        return;
+    m_documentPath = file;
+    m_model->setModified(false);
 }
 
 void frmAlbumPrinter::Exit()
 {
+    if (!maySaveChanges())
+        return;
     WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
+    m_changesSettled = true;
     if (m_registry)
         m_registry->closeAllWindows();
     else
         close();
+    // Another window may have refused to close; this one then stays open.
+    m_changesSettled = false;
 }
 
 void frmAlbumPrinter::PrinterSetup()

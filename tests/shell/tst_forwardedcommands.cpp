@@ -226,10 +226,22 @@ void TestForwardedCommands::waitsForBusyWindow()
     QVERIFY2(m_forwarded, "the busy window never came up");
     QVERIFY(!QTest::currentTestFailed());
 
+    // The edited list is not dropped without a word: the queued open asks.
+    bool asked = false;
+    if (busy == QLatin1String("item setting")) {
+        WhenModalOf<QMessageBox>(
+            [&asked](QMessageBox *box) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+            },
+            10000);
+    }
+
     // Now idle: the open runs first, then the add.
     while (dispatched.size() < 2 && dispatched.wait(5000)) {
     }
     QCOMPARE(dispatched.size(), 2);
+    QCOMPARE(asked, busy == QLatin1String("item setting"));
     QCOMPARE(m_messages.shown, QStringList{});
     QStringList expected(6, m_dir.filePath(QStringLiteral("a.png")));
     expected.append(m_added);
