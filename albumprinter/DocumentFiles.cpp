@@ -4,6 +4,7 @@
 #include "BusyPointer.h"
 #include "DocFile.h"
 #include "Messages.h"
+#include "PrintListModel.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -31,36 +32,35 @@ QString AskFile(QWidget *parent, QFileDialog::AcceptMode mode)
 
 } // namespace
 
-bool DocumentFiles::Load(QWidget *parent, Doc &doc, const QString &path, QString *loadedPath)
+QString DocumentFiles::Load(QWidget *parent, PrintListModel &list, const QString &path)
 {
     const QString file = path.isEmpty() ? AskFile(parent, QFileDialog::AcceptOpen) : path;
     if (file.isEmpty())
-        return false;
+        return QString();
     DocFileResult result;
     {
         const BusyPointer busy;
-        result = DocFile::LoadDOCFile(doc, file);
+        list.load([&result, &file](Doc &doc) {
+            result = DocFile::LoadDOCFile(doc, file);
+            return bool(result);
+        });
     }
     if (!result) {
         ShowMessage(parent,
                     result.status == DocFileResult::FileTypeError ? MessageIcon::Plain
                                                                   : MessageIcon::Critical,
                     result.message);
-        return false;
+        return QString();
     }
-    if (loadedPath)
-        *loadedPath = file;
-    return true;
+    return file;
 }
 
-bool DocumentFiles::SaveAs(QWidget *parent, const Doc &doc, QString *savedPath)
+QString DocumentFiles::SaveAs(QWidget *parent, const Doc &doc)
 {
     const QString file = AskFile(parent, QFileDialog::AcceptSave);
     if (file.isEmpty() || !Save(parent, doc, file))
-        return false;
-    if (savedPath)
-        *savedPath = file;
-    return true;
+        return QString();
+    return file;
 }
 
 bool DocumentFiles::Save(QWidget *parent, const Doc &doc, const QString &file)

@@ -8,6 +8,7 @@ class QWidget;
 namespace kelvora {
 
 class Doc;
+class PrintListModel;
 
 // The file dialogs and messages around reading and writing document files.
 class DocumentFiles
@@ -16,14 +17,14 @@ public:
     static const QString Filter; // "Kelvora Documnent(*.kvd)"
 
     // Loads a document; with an empty path asks for one ("Load Document
-    // File"). False when cancelled or failed (the user has been told why).
-    // loadedPath, when given, receives the file read on success.
-    static bool Load(QWidget *parent, Doc &doc, const QString &path = QString(),
-                     QString *loadedPath = nullptr);
+    // File"). Returns the file read, empty when cancelled or failed (the user
+    // has been told why). The print list follows whatever the document holds
+    // afterwards.
+    static QString Load(QWidget *parent, PrintListModel &list, const QString &path = QString());
     // Asks for a file name ("Save Document File") and writes the document;
-    // savedPath, when given, receives the file written on success.
-    static bool SaveAs(QWidget *parent, const Doc &doc, QString *savedPath = nullptr);
-    // Writes the document to path without asking.
+    // returns the file written, empty when cancelled or failed.
+    static QString SaveAs(QWidget *parent, const Doc &doc);
+    // Writes the document to a file it was read from or saved to before.
     static bool Save(QWidget *parent, const Doc &doc, const QString &path);
 };
 

@@ -5,18 +5,48 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QUrl>
 
 namespace kelvora {
 
-PrintListBox::PrintListBox(QWidget *parent) : QListWidget(parent)
+PrintListBox::PrintListBox(QWidget *parent) : QListView(parent)
 {
     setObjectName(QStringLiteral("lstAlbumList"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
+}
+
+int PrintListBox::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void PrintListBox::setCurrentRow(int row)
+{
+    const QModelIndex index = model() ? model()->index(row, 0) : QModelIndex();
+    if (!index.isValid()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+}
+
+int PrintListBox::selectedRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void PrintListBox::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    emit currentRowChanged(current.row());
 }
 
 QStringList PrintListBox::PicturePaths(const QMimeData *data)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 #include <QStringList>
 
 class QDragEnterEvent;
@@ -11,14 +11,22 @@ class QMimeData;
 
 namespace kelvora {
 
-// The print list box: single selection, one text row per document item, and
-// a drop target for picture files dragged from the desktop.
-class PrintListBox : public QListWidget
+// The print list box: a single-selection view of the print list, and a drop
+// target for picture files dragged from the desktop.
+class PrintListBox : public QListView
 {
     Q_OBJECT
 
 public:
     explicit PrintListBox(QWidget *parent = nullptr);
+
+    // The current row, -1 for none.
+    int currentRow() const;
+    // Makes the row current and selected; -1 clears both.
+    void setCurrentRow(int row);
+    // The current row when it is also selected, else -1: the row the list
+    // commands act on.
+    int selectedRow() const;
 
     // The local files of a drag (text/uri-list) that are pictures, in the
     // order delivered; folders are never pictures.
@@ -33,8 +41,10 @@ public:
 
 signals:
     void picturesDropped(const QStringList &paths);
+    void currentRowChanged(int row);
 
 protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

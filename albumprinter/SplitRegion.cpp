@@ -39,7 +39,7 @@ void SplitRegion::setPanes(QWidget *first, QWidget *second)
     second->setParent(this);
     m_handle->raise();
     m_bar->raise();
-    relayout();
+    place();
 }
 
 int SplitRegion::Clamp(int position, int extent, int minFirst, int minSecond, int handle)
@@ -71,8 +71,19 @@ int SplitRegion::extentTwips() const
 
 void SplitRegion::relayout()
 {
+    // Before it is shown the pane does not have its size yet.
+    if (!isVisible()) {
+        place();
+        return;
+    }
     m_position = Clamp(m_position, extentTwips(), m_minFirst, m_minSecond, m_handleTwips);
-    const int at = toPixels(m_position);
+    place();
+}
+
+void SplitRegion::place()
+{
+    const int fitted = Clamp(m_position, extentTwips(), m_minFirst, m_minSecond, m_handleTwips);
+    const int at = toPixels(fitted);
     const int thickness = toPixels(m_handleTwips);
     const int extent = m_orientation == Qt::Horizontal ? width() : height();
     const int across = m_orientation == Qt::Horizontal ? height() : width();
@@ -93,7 +104,7 @@ void SplitRegion::relayout()
 void SplitRegion::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    relayout();
+    place();
 }
 
 bool SplitRegion::eventFilter(QObject *watched, QEvent *event)

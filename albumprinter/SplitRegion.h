@@ -28,7 +28,9 @@ public:
     // Moves the splitter without laying out; the panes follow at the next
     // layout.
     void setPosition(int twips) { m_position = twips; }
-    // Clamps the splitter and places handle and panes.
+    // Clamps the splitter to the pane's size and places handle and panes.
+    // The owning window calls it once its size is final (after a snap back
+    // from below its minimum), so a passing size cannot change the position.
     void relayout();
 
     QWidget *handle() const { return m_handle; }
@@ -44,6 +46,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Places handle and panes at the position as it fits now, keeping the
+    // position itself.
+    void place();
     int extentTwips() const;
     int handleTwips() const { return m_handleTwips; }
     int toPixels(int twips) const;

@@ -12,8 +12,8 @@
 #include "ListPane.h"
 #include "Messages.h"
 #include "PicturePreview.h"
-#include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrintListModel.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Twips.h"
@@ -105,7 +105,6 @@ frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
         QTimer::singleShot(0, this, [this, reset] {
             ShowMessage(this, MessageIcon::Information, LayoutStore::ResetKeysMessage(reset));
         });
-    InstallItemSetting(*m_doc, this);
 
     m_menus = std::make_unique<AlbumPrinterMenus>(this);
     buildPanes();
@@ -197,7 +196,9 @@ void frmAlbumPrinter::buildPanes()
     m_listPreview = new PicturePreview;
     m_listPreview->setObjectName(QStringLiteral("picListPreview"));
     m_listPreview->setFixedSize(previewSize);
+    m_model = new PrintListModel(m_doc, this);
     m_list = new PrintListBox;
+    m_list->setModel(m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     m_upButton =
@@ -216,8 +217,6 @@ void frmAlbumPrinter::buildPanes()
         {m_upButton, m_downButton, m_removeAllButton, m_removeButton, m_addBlankButton});
     bottom->setParts(m_listPreview, m_list, listPanel);
     m_regionRight->setPanes(up, bottom);
-
-    m_printList = new PrintList(m_list, m_doc, this);
 }
 
 QString frmAlbumPrinter::filesOnDiskText() const
@@ -237,7 +236,7 @@ void frmAlbumPrinter::updateFilesOnDisk()
 
 void frmAlbumPrinter::updateSelectedFiles()
 {
-    m_selectedFiles->setText(QStringLiteral("Selected Files: %1").arg(m_printList->count()));
+    m_selectedFiles->setText(QStringLiteral("Selected Files: %1").arg(m_model->rowCount()));
 }
 
 QString frmAlbumPrinter::folder() const
@@ -314,6 +313,9 @@ void frmAlbumPrinter::resizeEvent(QResizeEvent *event)
             return;
         }
     }
+    // Only now, at the size that stays, may the splitters be clamped.
+    m_region->relayout();
+    m_regionRight->relayout();
     // Stored while maximised too, so the next start opens that large.
     storeGeometry(true);
 }
@@ -326,6 +328,11 @@ void frmAlbumPrinter::showEvent(QShowEvent *event)
 
 void frmAlbumPrinter::closeEvent(QCloseEvent *event)
 {
+    // The list goes with the window, whether the program ends or not.
+    if (!m_changesSettled && !maySaveChanges()) {
+        event->ignore();
+        return;
+    }
     WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
     if (!isMinimized())
         storeGeometry(false);
@@ -347,6 +354,8 @@ void frmAlbumPrinter::changeFolder()
     m_drives->setDriveFor(m_folders->path());
     if (m_files->ListCount() > 0)
         m_files->setListIndex(0);
+    else
+        showSelectedFilePreview();
 }
 
 void frmAlbumPrinter::chooseDrive(const QString &root)
@@ -383,11 +392,15 @@ void frmAlbumPrinter::showSelectedFilePreview()
 
 void frmAlbumPrinter::showListRowPreview(int row)
 {
-    if (row < 0 || row >= m_list->count())
+    if (row < 0 || row >= m_model->rowCount()) {
+        m_list->setToolTip(QString());
+        m_listPreview->setToolTip(QString());
+        m_listPreview->clear();
         return;
-    const QString text = m_list->item(row)->text();
+    }
+    const QString text = m_model->rowText(row);
     m_list->setToolTip(text);
-    if (m_printList->isBlank(row)) {
+    if (m_model->isBlank(row)) {
         m_listPreview->clear();
         return;
     }

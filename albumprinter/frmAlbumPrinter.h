@@ -19,7 +19,7 @@ class DriveList;
 class FolderList;
 class ListPane;
 class PicturePreview;
-class PrintList;
+class PrintListModel;
 class PrintListBox;
 class SplitRegion;
 class WindowRegistry;
@@ -45,6 +45,7 @@ public:
     Doc &document() { return *m_doc; }
     lvFile *fileList() const { return m_files; }
     PrintListBox *printListBox() const { return m_list; }
+    PrintListModel *printList() const { return m_model; }
     DriveList *driveList() const { return m_drives; }
     FolderList *folderList() const { return m_folders; }
     PicturePreview *filePreview() const { return m_filePreview; }
@@ -93,6 +94,10 @@ private:
     void restoreGeometry();
     void storeGeometry(bool sizeToo);
     QString folder() const;
+    // Asks whether to save a modified print list before it is discarded;
+    // false when the user cancelled (or saving failed).
+    bool maySaveChanges();
+    bool saveDocument();
 
     void changeFolder();
     void chooseDrive(const QString &root);
@@ -136,7 +141,11 @@ private:
     PicturePreview *m_filePreview = nullptr;
     PicturePreview *m_listPreview = nullptr;
     PrintListBox *m_list = nullptr;
-    PrintList *m_printList = nullptr;
+    PrintListModel *m_model = nullptr;
+    // The document file the list was read from or last saved to.
+    QString m_documentPath;
+    // Exit already asked about the changes; closing must not ask again.
+    bool m_changesSettled = false;
     // The buttons beside the two lists.
     QToolButton *m_addAllButton = nullptr;
     QToolButton *m_addButton = nullptr;

@@ -16,8 +16,8 @@
 #include "Messages.h"
 #include "PicturePreview.h"
 #include "PrintCommands.h"
-#include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrintListModel.h"
 #include "PrinterSetupDialog.h"
 #include "ProgramFiles.h"
 #include "SettingsStore.h"
@@ -25,6 +25,7 @@
 #include "Units.h"
 #include "WindowRegistry.h"
 #include "frmAlbumPrinter.h"
+#include "frmItemSet.h"
 #include "lvFile.h"
 
 #include <QAction>
@@ -33,7 +34,9 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace kelvora {
@@ -61,14 +64,14 @@ void frmAlbumPrinter::connectCommands()
     connect(m.listRemove, &QAction::triggered, this, &frmAlbumPrinter::Remove);
     connect(m.listRemoveAll, &QAction::triggered, this, &frmAlbumPrinter::RemoveAll);
 
-    connect(m_printList, &PrintList::changed, this, &frmAlbumPrinter::updateSelectedFiles);
-    connect(m_list, &PrintListBox::picturesDropped, m_printList, &PrintList::appendDropped);
-    connect(m_list, &QListWidget::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &frmAlbumPrinter::ItemSetting);
+    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateSelectedFiles);
+    connect(m_list, &PrintListBox::picturesDropped, m_model, &PrintListModel::appendDropped);
+    connect(m_list, &PrintListBox::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &frmAlbumPrinter::ItemSetting);
 
     connect(m_files, &lvFile::clicked, this, &frmAlbumPrinter::showSelectedFilePreview);
     connect(m_files, &lvFile::doubleClicked, this,
-            [this] { m_printList->appendFromFolder(folder(), m_files->FileName()); });
+            [this] { m_model->appendFromFolder(folder(), m_files->FileName()); });
     connect(m_files, &lvFile::pathChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
     connect(m_files, &lvFile::patternChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
     connect(m_files, &lvFile::mouseDown, this,
@@ -114,8 +117,9 @@ void frmAlbumPrinter::connectCommands()
     connect(m.inch, &QAction::triggered, this, [this] { SetScale(Unit::Inch); });
     connect(m.cm, &QAction::triggered, this, [this] { SetScale(Unit::Centimetre); });
     connect(m.setAllAsDefault, &QAction::triggered, this, [this] {
-        m_doc->ApplyToAll(true);
-        layoutChanged();
+        m_model->applyDefaultsToAll();
+        m_filePreview->update();
+        m_listPreview->update();
     });
 
     // Favourite folders.
@@ -192,7 +196,7 @@ void frmAlbumPrinter::updateCommandStates()
 void frmAlbumPrinter::Add()
 {
     if (m_files->ListIndex() >= 0)
-        m_printList->appendFromFolder(folder(), m_files->FileName());
+        m_model->appendFromFolder(folder(), m_files->FileName());
     else
         updateSelectedFiles();
 }
@@ -202,48 +206,69 @@ void frmAlbumPrinter::AddAll()
     const QString path = folder();
     const int count = m_files->ListCount();
     for (int i = 0; i < count; ++i)
-        m_printList->appendFromFolder(path, m_files->List(i));
+        m_model->appendFromFolder(path, m_files->List(i));
     updateSelectedFiles();
 }
 
 void frmAlbumPrinter::AddBlank()
 {
-    m_printList->appendBlank();
+    m_model->appendBlank();
 }
 
 void frmAlbumPrinter::Remove()
 {
-    m_printList->removeSelected();
+    const int row = m_list->selectedRow();
+    if (row < 0) {
+        updateSelectedFiles();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(m_list);
+        m_model->remove(row);
+        // The row that took its place, or the new last row.
+        m_list->setCurrentRow(qMin(row, m_model->rowCount() - 1));
+    }
+    showListRowPreview(m_list->currentRow());
 }
 
 void frmAlbumPrinter::RemoveAll()
 {
-    m_printList->removeAll();
+    {
+        const QSignalBlocker blocker(m_list);
+        m_model->removeAll();
+    }
+    showListRowPreview(-1);
 }
 
 void frmAlbumPrinter::Up()
 {
-    m_printList->moveUp();
+    const int row = m_list->selectedRow();
+    const QSignalBlocker blocker(m_list);
+    if (m_model->moveUp(row))
+        m_list->setCurrentRow(row - 1);
 }
 
 void frmAlbumPrinter::Down()
 {
-    m_printList->moveDown();
+    const int row = m_list->selectedRow();
+    const QSignalBlocker blocker(m_list);
+    if (m_model->moveDown(row))
+        m_list->setCurrentRow(row + 1);
 }
 
 void frmAlbumPrinter::ItemSetting()
 {
-    const int row = m_list->currentRow();
-    if (row >= 0 && m_list->currentItem()->isSelected())
-        m_doc->ItemSetting(row + 1);
+    m_model->editItem(m_list->selectedRow(), [this](Doc &doc, int position) {
+        return ShowItemSetting(this, doc, position);
+    });
 }
 
 void frmAlbumPrinter::ViewListFile()
 {
-    const int row = m_list->currentRow();
-    if (row < 0 || !m_list->currentItem()->isSelected() || m_printList->isBlank(row))
+    const int row = m_list->selectedRow();
+    if (row < 0 || m_model->isBlank(row))
         return;
-    openViewer(m_list->item(row)->text().trimmed());
+    openViewer(m_model->rowText(row).trimmed());
 }
 
 void frmAlbumPrinter::ViewSelectedFile()
@@ -254,7 +279,7 @@ void frmAlbumPrinter::ViewSelectedFile()
 
 void frmAlbumPrinter::AppendPicture(const QString &folder, const QString &fileName)
 {
-    m_printList->appendFromFolder(folder, fileName);
+    m_model->appendFromFolder(folder, fileName);
 }
 
 bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
@@ -276,11 +301,45 @@ bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
 
 bool frmAlbumPrinter::OpenFile(const QString &path)
 {
-    // A failed load leaves the document as it was, and so its file.
-    const bool loaded = DocumentFiles::Load(this, *m_doc, path, &m_documentPath);
-    // The rows always mirror the document, whatever happened.
-    m_printList->rebuild();
-    return loaded;
+    if (!maySaveChanges())
+        return false;
+    const QString file = DocumentFiles::Load(this, *m_model, path);
+    if (file.isEmpty())
+        return false;
+    m_documentPath = file;
+    return true;
+}
+
+bool frmAlbumPrinter::maySaveChanges()
+{
+    if (!m_model->isModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, AppName,
+                    QStringLiteral("Save changes to the print list?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return saveDocument();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmAlbumPrinter::saveDocument()
+{
+    QString file = m_documentPath;
+    if (file.isEmpty())
+        file = DocumentFiles::SaveAs(this, *m_doc);
+    else if (!DocumentFiles::Save(this, *m_doc, file))
+        file.clear();
+    if (file.isEmpty())
+        return false;
+    m_documentPath = file;
+    m_model->setModified(false);
+    return true;
 }
 
 void frmAlbumPrinter::Open()
@@ -290,24 +349,30 @@ void frmAlbumPrinter::Open()
 
 void frmAlbumPrinter::Save()
 {
-    if (m_documentPath.isEmpty())
-        SaveAs();
-    else
-        DocumentFiles::Save(this, *m_doc, m_documentPath);
+    saveDocument();
 }
 
 void frmAlbumPrinter::SaveAs()
 {
-    DocumentFiles::SaveAs(this, *m_doc, &m_documentPath);
+    const QString file = DocumentFiles::SaveAs(this, *m_doc);
+    if (file.isEmpty())
+        return;
+    m_documentPath = file;
+    m_model->setModified(false);
 }
 
 void frmAlbumPrinter::Exit()
 {
+    if (!maySaveChanges())
+        return;
     WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
+    m_changesSettled = true;
     if (m_registry)
         m_registry->closeAllWindows();
     else
         close();
+    // Another window may have refused to close; this one then stays open.
+    m_changesSettled = false;
 }
 
 void frmAlbumPrinter::PrinterSetup()
@@ -415,7 +480,7 @@ void frmAlbumPrinter::openLayoutDialog(bool (*command)(DocControl &, QWidget *))
 void frmAlbumPrinter::layoutChanged()
 {
     // Rows and previews are drawn from the items, which now carry the layout.
-    m_printList->rebuild();
+    m_model->itemsChanged();
     m_filePreview->update();
     m_listPreview->update();
 }
@@ -430,14 +495,14 @@ void frmAlbumPrinter::showWindow(const QString &name)
 
 void frmAlbumPrinter::showSlideShow()
 {
-    if (!m_registry || m_list->count() == 0)
+    if (!m_registry || m_model->rowCount() == 0)
         return;
     auto *show = dynamic_cast<SlideShowCommands *>(m_registry->load(WindowName::SlideShow));
     if (!show)
         return;
     show->ClearList();
-    for (int row = 0; row < m_list->count(); ++row)
-        show->AddToList(m_list->item(row)->text());
+    for (const QString &row : m_model->rowTexts())
+        show->AddToList(row);
     m_registry->show(WindowName::SlideShow);
 }
 

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -89,7 +88,7 @@ int Shot(const QString &folder, const QString &file)
     window.fileList()->setListIndex(qMin(2, window.fileList()->ListCount() - 1));
     window.AddAll();
     window.AddBlank();
-    QListWidget *list = window.printListBox();
+    PrintListBox *list = window.printListBox();
     list->setFocus();
     list->setCurrentRow(1);
     WaitShown(window.filePreview());

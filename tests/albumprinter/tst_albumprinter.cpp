@@ -4,6 +4,7 @@
 #include "AlbumPrinterWindow.h"
 #include "Doc.h"
 #include "DocControl.h"
+#include "DocFile.h"
 #include "FavoriteFolders.h"
 #include "FileListView.h"
 #include "FolderList.h"
@@ -11,8 +12,8 @@
 #include "LayoutStore.h"
 #include "ModalHelper.h"
 #include "PicturePreview.h"
-#include "PrintList.h"
 #include "PrintListBox.h"
+#include "PrintListModel.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
 #include "Twips.h"
@@ -28,7 +29,6 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -38,6 +38,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -66,11 +67,13 @@ public:
     void AddToList(const QString &path) override { list.append(path); }
 };
 
-QStringList Rows(const QListWidget *list)
+// The rows as the view shows them.
+QStringList Rows(const PrintListBox *list)
 {
     QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows.append(model->index(i, 0).data().toString());
     return rows;
 }
 
@@ -79,7 +82,7 @@ QStringList DocRows(const Doc &doc)
 {
     QStringList rows;
     for (const PhotoItem &item : doc)
-        rows.append(item.Style() == 1 ? PrintList::BlankRow : item.FileNameFull());
+        rows.append(item.Style() == 1 ? PrintListModel::BlankRow : item.FileNameFull());
     return rows;
 }
 
@@ -130,6 +133,11 @@ private slots:
     void fileShortcuts_data();
     void fileShortcuts();
     void previews();
+    void previewsFollowTheLists();
+    void modifiedListAsksBeforeDiscarding_data();
+    void modifiedListAsksBeforeDiscarding();
+    void unmodifiedListAsksNothing();
+    void commandStatesBeforeAnyMenu();
     void viewFile();
     void fileTypeFilters();
     void splitterDrag_data();
@@ -137,6 +145,7 @@ private slots:
     void storedGeometry_data();
     void storedGeometry();
     void snapsWhenTooSmall();
+    void snapKeepsSplitters();
     void scaleIsStored();
     void closingKeepsProgramRunning();
     void itemSettingChangesFrame();
@@ -262,7 +271,7 @@ void TestAlbumPrinter::printListEditing()
     QCOMPARE(w->fileList()->ListIndex(), 0);
     const QString first = w->fileList()->List(0);
 
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
     Doc &doc = w->document();
     auto check = [&](const QStringList &rows) {
         QCOMPARE(Rows(list), rows);
@@ -281,7 +290,7 @@ void TestAlbumPrinter::printListEditing()
     check(QStringList{m_folder + first} + all);
 
     QTest::mouseClick(w->findChild<QToolButton *>("cmdAddBlank"), Qt::LeftButton);
-    check(QStringList{m_folder + first} + all + QStringList{PrintList::BlankRow});
+    check(QStringList{m_folder + first} + all + QStringList{PrintListModel::BlankRow});
     QCOMPARE(doc.Item(doc.Count())->Style(), 1);
 
     QTest::mouseClick(w->findChild<QToolButton *>("cmdRemoveAll"), Qt::LeftButton);
@@ -296,7 +305,7 @@ void TestAlbumPrinter::printListEditing()
     moved.swapItemsAt(2, 3);
     check(moved);
     QCOMPARE(list->currentRow(), 2);
-    QVERIFY(list->currentItem()->isSelected());
+    QCOMPARE(list->selectedRow(), 2);
 
     list->setCurrentRow(4);
     QTest::mouseClick(w->findChild<QToolButton *>("cmdDown"), Qt::LeftButton);
@@ -317,8 +326,9 @@ void TestAlbumPrinter::printListEditing()
     QTest::mouseClick(w->findChild<QToolButton *>("cmdRemove"), Qt::LeftButton);
     moved.removeAt(1);
     check(moved);
-    QVERIFY(list->selectedItems().isEmpty());
-    QVERIFY(list->toolTip().isEmpty());
+    // The row that took its place is selected.
+    QCOMPARE(list->selectedRow(), 1);
+    QCOMPARE(list->toolTip(), moved.at(1));
 
     w->RemoveAll();
     check({});
@@ -373,12 +383,16 @@ void TestAlbumPrinter::saveAndOpen()
     w->RemoveAll();
     QVERIFY(Rows(w->printListBox()).isEmpty());
 
-    WhenModal([file](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Document File"));
-        ChooseInDialog(dialog, file + ".kvd");
-        static_cast<QDialog *>(dialog)->accept();
+    // The emptied list is not kept.
+    WhenModalOf<QMessageBox>([file](QMessageBox *box) {
+        WhenModal([file](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Document File"));
+            ChooseInDialog(dialog, file + ".kvd");
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        box->button(QMessageBox::No)->click();
     });
     w->menus().open->trigger();
     QCOMPARE(Rows(w->printListBox()), rows);
@@ -573,7 +587,7 @@ void TestAlbumPrinter::previews()
     select("damaged.jpg");
     w->Add();
     w->AddBlank();
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
     PicturePreview *rowPreview = w->listPreview();
     list->setCurrentRow(1);
     QTRY_VERIFY(!rowPreview->isLoading());
@@ -581,10 +595,177 @@ void TestAlbumPrinter::previews()
     QCOMPARE(list->toolTip(), m_folder + "damaged.jpg");
     list->setCurrentRow(2);
     QCOMPARE(rowPreview->ratio(), 0.0);
-    QCOMPARE(list->toolTip(), PrintList::BlankRow);
+    QCOMPARE(list->toolTip(), PrintListModel::BlankRow);
 
     QFile::remove(m_folder + "damaged.jpg");
     QFile::remove(m_folder + "wide.png");
+}
+
+void TestAlbumPrinter::previewsFollowTheLists()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->AddAll();
+    PrintListBox *list = w->printListBox();
+    PicturePreview *rowPreview = w->listPreview();
+    const QStringList rows = Rows(list);
+    list->setCurrentRow(1);
+    QTRY_VERIFY(!rowPreview->isLoading());
+    QCOMPARE(rowPreview->toolTip(), rows.at(1));
+
+    // The next row moves up into the selection and the preview.
+    w->Remove();
+    QCOMPARE(list->selectedRow(), 1);
+    QCOMPARE(rowPreview->toolTip(), rows.at(2));
+    QTRY_VERIFY(!rowPreview->isLoading());
+    QVERIFY(rowPreview->ratio() > 0);
+
+    // Without a row below, the row above.
+    list->setCurrentRow(3);
+    w->Remove();
+    QCOMPARE(list->selectedRow(), 2);
+    QCOMPARE(rowPreview->toolTip(), rows.at(3));
+
+    w->RemoveAll();
+    QCOMPARE(rowPreview->ratio(), 0.0);
+    QVERIFY(!rowPreview->isLoading());
+    QVERIFY(rowPreview->toolTip().isEmpty());
+    QVERIFY(list->toolTip().isEmpty());
+
+    // A folder without pictures leaves no picture in the file preview.
+    PicturePreview *files = w->filePreview();
+    QTRY_VERIFY(!files->isLoading());
+    QVERIFY(files->ratio() > 0);
+    const QString empty = m_dir.path() + QStringLiteral("/empty/");
+    QVERIFY(QDir().mkpath(empty));
+    chooseFolder(w, empty);
+    QCOMPARE(w->fileList()->ListCount(), 0);
+    QCOMPARE(files->ratio(), 0.0);
+    QVERIFY(!files->isLoading());
+    QVERIFY(files->toolTip().isEmpty());
+}
+
+void TestAlbumPrinter::modifiedListAsksBeforeDiscarding_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<int>("savedRows");
+
+    const int yes = QMessageBox::Yes, no = QMessageBox::No, cancel = QMessageBox::Cancel;
+    // The saved file holds 5 rows; the list has one more when asked.
+    QTest::newRow("open, yes") << "open" << yes << true << 6;
+    QTest::newRow("open, no") << "open" << no << true << 5;
+    QTest::newRow("open, cancel") << "open" << cancel << false << 5;
+    QTest::newRow("close, yes") << "close" << yes << true << 6;
+    QTest::newRow("close, cancel") << "close" << cancel << false << 5;
+    QTest::newRow("exit, no") << "exit" << no << true << 5;
+    QTest::newRow("exit, cancel") << "exit" << cancel << false << 5;
+}
+
+void TestAlbumPrinter::modifiedListAsksBeforeDiscarding()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(int, savedRows);
+
+    const QString other = m_dir.path() + QStringLiteral("/other.kvd");
+    {
+        Doc doc;
+        doc.Add("p1.png", m_folder);
+        QVERIFY(DocFile::SaveDOCFile(doc, other));
+    }
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QPointer<frmAlbumPrinter> watch(w);
+    chooseFolder(w, m_folder);
+    w->AddAll();
+    const QString file = m_dir.path() + QStringLiteral("/asked.kvd");
+    QFile::remove(file);
+    WhenModal([file](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        ChooseInDialog(dialog, file);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w->SaveAs();
+    QVERIFY(QFileInfo::exists(file));
+    w->AddBlank();
+    const QStringList rows = Rows(w->printListBox());
+
+    bool asked = false;
+    WhenModalOf<QMessageBox>([&](QMessageBox *box) {
+        asked = true;
+        QCOMPARE(box->text(), QStringLiteral("Save changes to the print list?"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Kelvora"));
+        QCOMPARE(box->icon(), QMessageBox::Question);
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    bool done = false;
+    if (command == QLatin1String("open"))
+        done = w->OpenFile(other); // as a forwarded /OpenAlbumPrinterList does
+    else if (command == QLatin1String("close"))
+        done = w->close();
+    else
+        w->Exit();
+    QVERIFY(asked);
+
+    if (command == QLatin1String("open")) {
+        QCOMPARE(done, goesOn);
+        QCOMPARE(Rows(w->printListBox()), goesOn ? QStringList{m_folder + "p1.png"} : rows);
+    } else if (goesOn) {
+        QTRY_VERIFY(watch.isNull());
+    } else {
+        QVERIFY(!done);
+        QVERIFY(!watch.isNull());
+        QVERIFY(w->isVisible());
+        QCOMPARE(Rows(w->printListBox()), rows);
+    }
+    Doc saved;
+    QVERIFY(DocFile::LoadDOCFile(saved, file));
+    QCOMPARE(saved.Count(), savedRows);
+}
+
+void TestAlbumPrinter::unmodifiedListAsksNothing()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    const QString file = m_dir.path() + QStringLiteral("/kept.kvd");
+    {
+        Doc doc;
+        doc.Add("p2.png", m_folder);
+        QVERIFY(DocFile::SaveDOCFile(doc, file));
+    }
+    // A new list and a list just opened are unchanged.
+    QVERIFY(w->OpenFile(file));
+    // A question would be up at the watch's first look; without one the
+    // watch ends there.
+    auto asked = std::make_shared<bool>(false);
+    WhenModalOf<QMessageBox>(
+        [asked](QMessageBox *box) {
+            *asked = true;
+            box->reject();
+        },
+        0);
+    QVERIFY(w->OpenFile(file));
+    QPointer<frmAlbumPrinter> watch(w);
+    QVERIFY(w->close());
+    QTRY_VERIFY(watch.isNull());
+    QVERIFY(!*asked);
+}
+
+void TestAlbumPrinter::commandStatesBeforeAnyMenu()
+{
+    // No slide show is registered here: its commands are off from the start.
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QWidget *button = w->menus().toolbar->widgetForAction(w->menus().tbSlideShow);
+    QVERIFY(button);
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!w->menus().slideShowShow->isEnabled());
 }
 
 void TestAlbumPrinter::viewFile()
@@ -594,7 +775,7 @@ void TestAlbumPrinter::viewFile()
     chooseFolder(w, m_folder);
     w->AddBlank();
     w->Add();
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
 
     // On a blank row nothing opens.
     list->setCurrentRow(0);
@@ -762,6 +943,32 @@ void TestAlbumPrinter::snapsWhenTooSmall()
     QTRY_COMPARE(ReadIntSetting("AlbumPrinter", "Height", 0), twips.toTwipsY(w->height()));
 }
 
+void TestAlbumPrinter::snapKeepsSplitters()
+{
+    WriteIntSetting("AlbumPrinter", "Width", 14000);
+    WriteIntSetting("AlbumPrinter", "Height", 10000);
+    WriteIntSetting("AlbumPrinter", "SplitterLeft", 7440);
+    WriteIntSetting("AlbumPrinter", "SplitterTop", 5000);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    const TwipScale twips = TwipScale::of(w);
+    // The splitters as they fit the smallest window.
+    w->resize(twips.toPixelsX(7100), twips.toPixelsY(5900));
+    QTRY_COMPARE(ReadIntSetting("AlbumPrinter", "Width", 0), twips.toTwipsX(w->width()));
+    const int left = w->leftRightSplitter()->position();
+    const int top = w->upDownSplitter()->position();
+    QVERIFY(left > 2000);
+
+    // Far too small: the window snaps back, and the splitters with it.
+    w->resize(twips.toPixelsX(300), twips.toPixelsY(300));
+    QTRY_COMPARE(w->height(), twips.toPixelsY(5900));
+    QCOMPARE(w->width(), twips.toPixelsX(7100));
+    QCOMPARE(w->leftRightSplitter()->position(), left);
+    QCOMPARE(w->upDownSplitter()->position(), top);
+    QCOMPARE(ReadIntSetting("AlbumPrinter", "SplitterLeft", 0), left);
+    QCOMPARE(ReadIntSetting("AlbumPrinter", "SplitterTop", 0), top);
+}
+
 void TestAlbumPrinter::scaleIsStored()
 {
     frmAlbumPrinter *w = openWindow();
@@ -801,7 +1008,7 @@ void TestAlbumPrinter::itemSettingChangesFrame()
     QVERIFY(w);
     chooseFolder(w, m_folder);
     w->Add();
-    QListWidget *list = w->printListBox();
+    PrintListBox *list = w->printListBox();
     const bool framed = w->document().Item(1)->Frame();
     list->setCurrentRow(0);
     bool opened = false;
@@ -818,7 +1025,7 @@ void TestAlbumPrinter::itemSettingChangesFrame()
         none->click();
         dialog->accept();
     });
-    const QPoint row = list->visualItemRect(list->item(0)).center();
+    const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     QVERIFY(opened);

@@ -43,11 +43,13 @@ public:
     void show(MessageIcon, const QString &text) override { shown.append(text); }
 };
 
-QStringList Rows(const QListWidget *list)
+// The rows as the view shows them.
+QStringList Rows(const PrintListBox *list)
 {
     QStringList rows;
-    for (int i = 0; i < list->count(); ++i)
-        rows.append(list->item(i)->text());
+    const QAbstractItemModel *model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows.append(model->index(i, 0).data().toString());
     return rows;
 }
 
@@ -155,7 +157,7 @@ void TestForwardedCommands::guardsCount()
 void TestForwardedCommands::forwardWhileBusy()
 {
     m_forwarded = true;
-    const int rowsBefore = m_window->printListBox()->count();
+    const int rowsBefore = m_window->printListBox()->model()->rowCount();
     const QStringList lines[] = {{QStringLiteral("/OpenAlbumPrinterList"), m_document},
                                  {QStringLiteral("/AddAlbumPrinterList"), m_added}};
     for (const QStringList &words : lines) {
@@ -167,7 +169,7 @@ void TestForwardedCommands::forwardWhileBusy()
         QCOMPARE(copy.exitCode(), 0);
     }
     QCOMPARE(m_server->commands().pending(), 2);
-    QCOMPARE(m_window->printListBox()->count(), rowsBefore);
+    QCOMPARE(m_window->printListBox()->model()->rowCount(), rowsBefore);
 }
 
 void TestForwardedCommands::waitsForBusyWindow_data()
@@ -197,7 +199,7 @@ void TestForwardedCommands::waitsForBusyWindow()
             qobject_cast<QDialog *>(modal)->accept();
         });
         list->setCurrentRow(0);
-        emit list->itemDoubleClicked(list->item(0));
+        emit list->doubleClicked(list->model()->index(0, 0));
     } else if (busy == QLatin1String("message box")) {
         WhenModal([this](QWidget *modal) {
             forwardWhileBusy();
@@ -224,10 +226,22 @@ void TestForwardedCommands::waitsForBusyWindow()
     QVERIFY2(m_forwarded, "the busy window never came up");
     QVERIFY(!QTest::currentTestFailed());
 
+    // The edited list is not dropped without a word: the queued open asks.
+    bool asked = false;
+    if (busy == QLatin1String("item setting")) {
+        WhenModalOf<QMessageBox>(
+            [&asked](QMessageBox *box) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+            },
+            10000);
+    }
+
     // Now idle: the open runs first, then the add.
     while (dispatched.size() < 2 && dispatched.wait(5000)) {
     }
     QCOMPARE(dispatched.size(), 2);
+    QCOMPARE(asked, busy == QLatin1String("item setting"));
     QCOMPARE(m_messages.shown, QStringList{});
     QStringList expected(6, m_dir.filePath(QStringLiteral("a.png")));
     expected.append(m_added);
