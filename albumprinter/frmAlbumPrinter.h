@@ -125,8 +125,6 @@ private:
     void openHelp();
 
     WindowRegistry *m_registry;
-    // The document file last opened or saved; Save writes there.
-    QString m_documentPath;
     std::unique_ptr<DocControl> m_dc;
     Doc *m_doc;
     std::unique_ptr<AlbumPrinterMenus> m_menus;
