@@ -257,6 +257,10 @@ void TestAlbumPrinter::layoutDialogReachesTheList()
     QCOMPARE(m.templatesMenu->actions().size(), 1);
     QCOMPARE(m.templatesMenu->actions().first()->text(), QStringLiteral("Small"));
     LayoutStore::DeleteTemplate(QStringLiteral("Small"));
+
+    // The document file holds the layout, so the list counts as changed.
+    QVERIFY(w->printList()->isModified());
+    WhenModalOf<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::No)->click(); });
     closeWindow(w);
 }
 
@@ -467,6 +471,7 @@ void TestAlbumPrinter::saveWritesTheCurrentFile()
     // The rows a document file holds, read back through the window.
     auto reopen = [&](const QString &path) {
         w->RemoveAll();
+        w->printList()->setModified(false); // discarded on purpose: no save question
         if (!w->OpenFile(path))
             return QStringList{QStringLiteral("cannot open ") + path};
         return Rows(w->printListBox());

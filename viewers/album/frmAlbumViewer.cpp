@@ -61,13 +61,14 @@ int ToTwips(int pixels, double dpi)
 frmAlbumViewer::frmAlbumViewer(WindowRegistry *registry, std::function<bool()> printerInstalled,
                                QWidget *parent)
     : QMainWindow(parent), m_registry(registry), m_printerInstalled(std::move(printerInstalled)),
-      m_cache(std::make_unique<ThumbnailCache>()), m_loader(new PictureLoader(this))
+      m_cache(std::make_shared<ThumbnailCache>()), m_loader(new PictureLoader(this))
 {
     setObjectName(QStringLiteral("frmAlbumViewer"));
     setWindowTitle(QStringLiteral("Album Viewer"));
-    const ThumbnailCache *cache = m_cache.get();
-    m_loader->setDecode(
-        [cache](const QString &path, QSize size) { return LoadCellPicture(path, size, cache); });
+    std::shared_ptr<const ThumbnailCache> cache = m_cache;
+    m_loader->setDecode([cache](const QString &path, QSize size) {
+        return LoadCellPicture(path, size, cache.get());
+    });
     connect(m_loader, &PictureLoader::loaded, this, &frmAlbumViewer::pictureArrived);
 
     m_menus = std::make_unique<AlbumViewerMenus>(this);

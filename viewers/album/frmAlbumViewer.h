@@ -124,7 +124,8 @@ private:
     WindowRegistry *m_registry;
     std::function<bool()> m_printerInstalled;
     std::unique_ptr<AlbumViewerMenus> m_menus;
-    std::unique_ptr<ThumbnailCache> m_cache;
+    // Shared with the decodes still running on the pool when the window goes.
+    std::shared_ptr<ThumbnailCache> m_cache;
     PictureLoader *m_loader;
     QWidget *m_central = nullptr;
     QStatusBar *m_status = nullptr;
