@@ -257,7 +257,7 @@ void DesktopClassRegistry::SetDefaultVerb(const QString &extension, const QStrin
 
 bool DesktopClassRegistry::hasDefaultElsewhere(const QString &mimeType) const
 {
-    // The lookup order of the MIME applications specification.
+    // The lookup order freedesktop desktops use for mimeapps.list files.
     QStringList files{userMimeAppsPath()};
     for (const QString &dir : m_folders.configDirs)
         files.append(dir + QStringLiteral("/mimeapps.list"));
