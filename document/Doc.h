@@ -41,6 +41,7 @@ public:
     // Injected by the print engine; the document does not own them.
     void setMeasurer(TextMeasurer *measurer) { m_context->Measurer = measurer; }
     void setPrinterOrientation(PrinterOrientation *printer) { m_context->Printer = printer; }
+    void setDateTakenReader(DateTakenReader *reader) { m_context->DateReader = reader; }
     void setItemSettingHandler(ItemSettingHandler handler) { m_itemSetting = std::move(handler); }
 
     // Collection. Positions are 1-based. Failures come back as null / false

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ItemLabel.h"
 
+#include "DateTakenReader.h"
 #include "PhotoItem.h"
 #include "RegionalFormat.h"
 #include "SettingsStore.h"
@@ -120,6 +121,17 @@ QString ItemLabel::GetText(const QLocale &locale) const
         if (!t.isValid())
             return {};
         if (style == CreationDate || style == LastWrittenDate)
+            return RegionalFormat::ShortDate(t.date(), locale);
+        return RegionalFormat::GeneralDate(t, locale);
+    }
+    case DateTaken:
+    case DateTimeTaken: {
+        // Never the file's own times: a picture that states no date has none.
+        DateTakenReader *reader = p.Context() ? p.Context()->DateReader : nullptr;
+        const QDateTime t = reader ? reader->DateTaken(p.LocalFilePath()) : QDateTime();
+        if (!t.isValid())
+            return {};
+        if (style == DateTaken)
             return RegionalFormat::ShortDate(t.date(), locale);
         return RegionalFormat::GeneralDate(t, locale);
     }

@@ -31,6 +31,8 @@ public:
         CreationDateTime = 7,
         LastWrittenDate = 8,
         LastWrittenDateTime = 9,
+        DateTaken = 10,
+        DateTimeTaken = 11,
     };
     // LabelPosition values.
     enum Position : std::int32_t

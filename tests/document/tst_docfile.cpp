@@ -184,6 +184,8 @@ private slots:
     void emptyDocumentRoundTrip();
     void everyPropertyRoundTrips();
     void blankCellStaysBlank();
+    void dateTakenKindsRoundTrip_data();
+    void dateTakenKindsRoundTrip();
     void freeLabelComesBackAtZero();
     void awkwardTextsSurvive_data();
     void awkwardTextsSurvive();
@@ -317,6 +319,35 @@ void TestDocFile::everyPropertyRoundTrips()
     QCOMPARE(own.PrintWidth(), 8.75f);
     QCOMPARE(loaded.Item(3)->FilePath(), QStringLiteral("/home/ann/ Photos, 2020/"));
     QCOMPARE(loaded.Item(3)->FileName(), QStringLiteral("Été, à la mer"));
+}
+
+void TestDocFile::dateTakenKindsRoundTrip_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Date Taken") << int(ItemLabel::DateTaken);
+    QTest::newRow("Date and Time Taken") << int(ItemLabel::DateTimeTaken);
+}
+
+// Stored as their numbers, like every other kind.
+void TestDocFile::dateTakenKindsRoundTrip()
+{
+    QFETCH(int, kind);
+    Doc doc;
+    storedDefaults(doc);
+    doc.DefaultLabel().setStyle(kind);
+    PhotoItem *item = doc.Add(QStringLiteral("beach.jpg"), QStringLiteral("/photos/"));
+    item->ItemLabel().setAsDefault(false);
+    item->ItemLabel().setStyle(kind);
+    const QByteArray bytes = save(doc);
+    const QByteArray line = "]|[Style]>\r\n" + QByteArray::number(kind) + "\r\n";
+    QVERIFY(bytes.contains("<[Printer Item Default Label" + line));
+    QVERIFY(bytes.contains("<[Printer Item Label" + line));
+
+    Doc loaded;
+    QVERIFY(load(loaded, bytes));
+    QCOMPARE(loaded.DefaultLabel().Style(), kind);
+    QCOMPARE(loaded.Item(1)->ItemLabel().Style(), kind);
+    QCOMPARE(save(loaded), bytes);
 }
 
 void TestDocFile::blankCellStaysBlank()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Units, items, labels, header/footer and the document's list and defaults.
+#include "DateTakenReader.h"
 #include "Doc.h"
 #include "RegionalFormat.h"
 #include "TestDoubles.h"
@@ -14,6 +15,23 @@
 using namespace kelvora;
 using kelvora::test::FakeMeasurer;
 using kelvora::test::FakePrinter;
+
+namespace {
+
+// Dates taken for a fixed set of paths; remembers what it was asked.
+class TableDateReader : public DateTakenReader
+{
+public:
+    QDateTime DateTaken(const QString &path) override
+    {
+        asked << path;
+        return dates.value(path);
+    }
+    QHash<QString, QDateTime> dates;
+    QStringList asked;
+};
+
+} // namespace
 
 class TestModel : public QObject
 {
@@ -39,6 +57,8 @@ private slots:
     void labelText_data();
     void labelText();
     void labelFileDates();
+    void labelDateTaken_data();
+    void labelDateTaken();
     void labelPositionReadsAndWrites();
     void labelHeight_data();
     void labelHeight();
@@ -289,9 +309,9 @@ void TestModel::labelText_data()
     QTest::newRow("4 path+name") << 4 << pic << false << "/photos/2020/holiday";
     QTest::newRow("5 path+name.ext") << 5 << pic << false << "/photos/2020/holiday.jpg";
     QTest::newRow("5 no extension") << 5 << "README" << false << "/photos/2020/README.";
-    QTest::newRow("10 unknown kind") << 10 << pic << false << "";
+    QTest::newRow("12 unknown kind") << 12 << pic << false << "";
     QTest::newRow("-1 unknown kind") << -1 << pic << false << "";
-    for (int kind = 0; kind <= 9; ++kind)
+    for (int kind = 0; kind <= 11; ++kind)
         QTest::addRow("blank cell, kind %d", kind) << kind << "Blank" << true << "";
 }
 
@@ -309,6 +329,47 @@ void TestModel::labelText()
     item.ItemLabel().setCaption(QStringLiteral("My caption"));
     item.ItemLabel().setStyle(style);
     QCOMPARE(item.ItemLabel().GetText(), text);
+}
+
+void TestModel::labelDateTaken_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("dated");
+    QTest::addColumn<bool>("reader");
+    QTest::addColumn<QString>("text");
+    const QLocale locale = QLocale::system();
+    const QDate day(2019, 7, 21);
+    const QString date = locale.toString(day, QLocale::ShortFormat);
+    const QString afternoon =
+        date + QLatin1Char(' ') + RegionalFormat::LongTime(QTime(14, 5, 9), locale);
+    QTest::newRow("date") << 10 << QTime(14, 5, 9) << true << true << date;
+    QTest::newRow("date and time") << 11 << QTime(14, 5, 9) << true << true << afternoon;
+    QTest::newRow("midnight: date alone") << 11 << QTime(0, 0) << true << true << date;
+    QTest::newRow("picture states none") << 10 << QTime() << false << true << "";
+    QTest::newRow("no reader") << 11 << QTime(14, 5, 9) << true << false << "";
+}
+
+// Formatted as the file-date kinds are; the date comes only from the reader.
+void TestModel::labelDateTaken()
+{
+    QFETCH(int, style);
+    QFETCH(QTime, time);
+    QFETCH(bool, dated);
+    QFETCH(bool, reader);
+    QFETCH(QString, text);
+    TableDateReader dates;
+    const QString path = QStringLiteral("/photos/2019/beach.jpg");
+    if (dated)
+        dates.dates.insert(path, QDateTime(QDate(2019, 7, 21), time, Qt::UTC));
+    Doc doc;
+    if (reader)
+        doc.setDateTakenReader(&dates);
+    PhotoItem *item = doc.Add(QStringLiteral("beach.jpg"), QStringLiteral("/photos/2019/"));
+    item->ItemLabel().setStyle(style);
+    QCOMPARE(item->ItemLabel().GetText(), text);
+    if (reader)
+        QCOMPARE(dates.asked.value(0), path);
 }
 
 void TestModel::labelFileDates()
