@@ -12,7 +12,6 @@ namespace kelvora::ItemSetRows {
 
 namespace {
 
-constexpr std::array<std::int32_t, LabelSettingRows> LabelStyles = {0, 3, 4, 2, 1, 6, 7, 8, 9};
 constexpr std::array<std::int32_t, LabelAlignmentRows> Alignments = {0, 2, 1};
 constexpr std::array<std::int32_t, RotationRows - 1> Rotations = {1, 2, 0, 3, 4};
 constexpr int NoneRotationRow = 2;
@@ -37,16 +36,6 @@ int RowInRange(std::int32_t value, int rows)
 }
 
 } // namespace
-
-std::int32_t LabelStyleFromRow(int row)
-{
-    return ValueAt(LabelStyles, row);
-}
-
-int RowFromLabelStyle(std::int32_t style)
-{
-    return RowOf(LabelStyles, style, 0);
-}
 
 std::int32_t AlignmentFromRow(int row)
 {

@@ -9,18 +9,14 @@ class PhotoItem;
 
 // How the Item Setting dialog's option rows map to model values, in both
 // directions. A value with no row of its own shows on the row named below.
+// The label kind rows are shared with the Layout dialog (LabelKinds).
 namespace ItemSetRows {
 
-constexpr int LabelSettingRows = 9;
 constexpr int LabelAlignmentRows = 3;
 constexpr int RotationRows = 6;
 constexpr int UserDefineRow = 5;
 constexpr int ShapeRows = 4;
 constexpr int ShadowDirectionRows = 4;
-
-// Label kind; kinds without a row (5, unknown) show as row 0 "None".
-std::int32_t LabelStyleFromRow(int row);
-int RowFromLabelStyle(std::int32_t style);
 
 // Rows Left, Center, Right; unknown alignments show as Left.
 std::int32_t AlignmentFromRow(int row);

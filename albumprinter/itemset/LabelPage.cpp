@@ -4,6 +4,7 @@
 #include "ColorSwatch.h"
 #include "ItemLabel.h"
 #include "ItemSetRows.h"
+#include "LabelKinds.h"
 #include "OptionArray.h"
 
 #include <QButtonGroup>
@@ -44,16 +45,7 @@ QGroupBox *LabelPage::buildGeneral()
     m_kind = OptionArray::New(QStringLiteral("optLabelSetting"), this);
 
     // Qt shows a doubled ampersand as one, as the captions intend.
-    const QStringList captions = {tr("None"),
-                                  tr("File Name"),
-                                  tr("File Path and Name"),
-                                  tr("File Name without extension"),
-                                  tr("Text"),
-                                  tr("Creation Date"),
-                                  tr("Creation Date && Time"),
-                                  tr("Last Written Date"),
-                                  tr("Last Written Date && Time")};
-    constexpr int TextRow = 4;
+    const QStringList captions = LabelKinds::Captions(tr("Text"));
     m_caption = new QLineEdit(m_generalFrame);
     m_caption->setObjectName(QStringLiteral("txtLabelCaption"));
     m_caption->setMinimumWidth(160);
@@ -61,7 +53,7 @@ QGroupBox *LabelPage::buildGeneral()
     auto *column = new QVBoxLayout(m_generalFrame);
     for (int row = 0; row < captions.size(); ++row) {
         auto *option = OptionArray::Add<QRadioButton>(m_kind, row, captions[row], m_generalFrame);
-        if (row != TextRow) {
+        if (row != LabelKinds::TextRow) {
             column->addWidget(option);
             continue;
         }
@@ -108,7 +100,7 @@ void LabelPage::load(const ItemLabel &label)
     updateSetAsDefault();
     m_caption->setText(label.Caption());
     m_color->setModelColor(label.FontColor());
-    OptionArray::Check(m_kind, ItemSetRows::RowFromLabelStyle(label.Style()));
+    OptionArray::Check(m_kind, LabelKinds::RowOf(label.Style()));
     OptionArray::Check(m_alignment, ItemSetRows::RowFromAlignment(label.Alignment()));
 }
 
@@ -121,7 +113,7 @@ void LabelPage::store(ItemLabel &label) const
     label.setAsDefault(false);
     label.setFontColor(m_color->modelColor());
     label.setCaption(m_caption->text());
-    label.setStyle(ItemSetRows::LabelStyleFromRow(m_kind->checkedId()));
+    label.setStyle(LabelKinds::KindAt(m_kind->checkedId()));
     label.setAlignment(ItemSetRows::AlignmentFromRow(m_alignment->checkedId()));
 }
 

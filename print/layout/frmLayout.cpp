@@ -2,6 +2,7 @@
 #include "frmLayout.h"
 
 #include "DocControl.h"
+#include "LabelKinds.h"
 #include "LayoutControls.h"
 #include "LayoutStore.h"
 #include "Messages.h"
@@ -281,15 +282,7 @@ QWidget *frmLayout::buildLabel()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("fraLabel"));
     m_labelSetting = Options(this, QStringLiteral("optLabelSetting"));
-    const QStringList kinds{QStringLiteral("None"),
-                            QStringLiteral("File Name"),
-                            QStringLiteral("File Path and Name"),
-                            QStringLiteral("File Name without extension"),
-                            QStringLiteral("User defined text"),
-                            QStringLiteral("Creation Date"),
-                            QStringLiteral("Creation Date && Time"),
-                            QStringLiteral("Last Written Date"),
-                            QStringLiteral("Last Written Date && Time")};
+    const QStringList kinds = LabelKinds::Captions(QStringLiteral("User defined text"));
     auto *general = new QVBoxLayout;
     for (int i = 0; i < kinds.size(); ++i)
         general->addWidget(Option(m_labelSetting, i, kinds[i]));
@@ -380,7 +373,7 @@ void frmLayout::showDocument()
     const kelvora::ItemLabel &label = doc.DefaultLabel();
     m_labelFont->show(label.Font(), label.FontColor());
     Check(m_labelPosition, label.LabelPosition() == ItemLabel::Below ? 1 : 0);
-    Check(m_labelSetting, OptionOf(LabelStyles, label.Style()));
+    Check(m_labelSetting, LabelKinds::RowOf(label.Style()));
     Check(m_labelAlignment, OptionOf(TextAlignments, label.Alignment()));
 
     for (auto [controls, text] :
@@ -497,7 +490,7 @@ void frmLayout::accept()
     label.setFont(m_labelFont->desc());
     label.setFontColor(m_labelFont->color());
     label.setLabelPosition(m_labelPosition->checkedId() == 1 ? ItemLabel::Below : ItemLabel::Above);
-    label.setStyle(CodeOf(LabelStyles, m_labelSetting));
+    label.setStyle(LabelKinds::KindAt(m_labelSetting->checkedId()));
     label.setAlignment(CodeOf(TextAlignments, m_labelAlignment));
     // The typed label text has no box here; keep it for "User defined text".
     label.setCaption(doc.DefaultLabel().Caption());

@@ -35,7 +35,6 @@ public:
     int FrameExtendMaximum() const;
     int ShadowExtendMaximum() const;
 
-    static constexpr std::array<int, 9> LabelStyles{0, 3, 4, 2, 1, 6, 7, 8, 9};
     static constexpr std::array<int, 6> HeaderStyles{0, 1, 2, 5, 3, 4};
     static constexpr std::array<int, 3> TextAlignments{0, 2, 1};
 

@@ -25,6 +25,7 @@ DocControl::DocControl(PrinterSystem &printers)
 {
     m_doc->setMeasurer(&m_measurer);
     m_doc->setPrinterOrientation(&m_orientation);
+    m_doc->setDateTakenReader(&m_dates);
 }
 
 DocControl::~DocControl() = default;

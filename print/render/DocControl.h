@@ -3,6 +3,7 @@
 
 #include "Doc.h"
 #include "DocPrinter.h"
+#include "ExifDateCache.h"
 #include "LayoutStore.h"
 #include "PageGrid.h"
 #include "PrintMonitor.h"
@@ -146,6 +147,7 @@ private:
     PrinterSystem &m_printers;
     PrinterTextMeasurer m_measurer;
     PrinterOrientationAdapter m_orientation;
+    ExifDateCache m_dates;
     std::unique_ptr<Doc> m_doc;
     std::unique_ptr<DocPrinter> m_printer;
     DrawingTarget *m_previewTarget = nullptr;

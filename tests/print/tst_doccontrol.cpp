@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocControl.h"
+#include "ExifFixtures.h"
 #include "ImagePrinterSystem.h"
 #include "PreviewTarget.h"
 #include "PrinterChoice.h"
+#include "RegionalFormat.h"
 #include "SettingsStore.h"
 
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvora;
@@ -66,6 +69,7 @@ private slots:
     void effectFlags();
     void rotationCodes_data();
     void rotationCodes();
+    void dateTakenFromPictures();
 };
 
 void TestDocControl::firstRunDefaults()
@@ -322,6 +326,43 @@ void TestDocControl::choiceIsStoredAndSharedByPreviewAndPrint()
     QCOMPARE(preview.image().size(), QSize(350, 250)); // 7 x 5 in landscape
     QVERIFY(control.Print().ok());
     QCOMPARE(printers.target().finished().first().size(), QSize(325, 225)); // less the margins
+}
+
+// The control reads the pictures' EXIF for date-taken labels, follows a
+// changed file, and never falls back to the file's own times.
+void TestDocControl::dateTakenFromPictures()
+{
+    using namespace kelvora::test;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    const QString dated = dir.filePath(QStringLiteral("dated.jpg"));
+    QVERIFY(WriteFile(dated, JpegWithExif(ExifTiff("2019:07:21 14:05:09"))));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("plain.jpg")), Encode(SamplePicture(), "JPEG")));
+
+    Setup s;
+    ItemLabel &withDate = s.doc().Add(QStringLiteral("dated.jpg"), folder)->ItemLabel();
+    ItemLabel &without = s.doc().Add(QStringLiteral("plain.jpg"), folder)->ItemLabel();
+    withDate.setStyle(ItemLabel::DateTimeTaken);
+    QCOMPARE(withDate.GetText(),
+             RegionalFormat::GeneralDate(QDateTime(QDate(2019, 7, 21), QTime(14, 5, 9))));
+    withDate.setStyle(ItemLabel::DateTaken);
+    QCOMPARE(withDate.GetText(), RegionalFormat::ShortDate(QDate(2019, 7, 21)));
+    for (const int kind : {ItemLabel::DateTaken, ItemLabel::DateTimeTaken}) {
+        without.setStyle(kind);
+        QCOMPARE(without.GetText(), QString());
+    }
+
+    // Same size, new time stamp: read again, not taken from the cache.
+    QVERIFY(WriteFile(dated, JpegWithExif(ExifTiff("2020:01:02 03:04:05"))));
+    QFile file(dated);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(withDate.GetText(), RegionalFormat::ShortDate(QDate(2020, 1, 2)));
+    QVERIFY(QFile::remove(dated));
+    QCOMPARE(withDate.GetText(), QString());
 }
 
 QTEST_MAIN(TestDocControl)

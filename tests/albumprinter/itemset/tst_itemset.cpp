@@ -2,6 +2,7 @@
 #include "ColorSwatch.h"
 #include "Doc.h"
 #include "ItemSetRows.h"
+#include "LabelKinds.h"
 #include "ModalHelper.h"
 #include "PhotoItem.h"
 #include "Units.h"
@@ -104,6 +105,8 @@ private slots:
     void labelRows();
     void labelRowForKindWithoutOption_data();
     void labelRowForKindWithoutOption();
+    void labelKindOptions_data();
+    void labelKindOptions();
     void alignmentRows_data();
     void alignmentRows();
     void rotationRows_data();
@@ -131,8 +134,9 @@ void tst_ItemSet::labelRows_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("style");
-    const int styles[] = {0, 3, 4, 2, 1, 6, 7, 8, 9};
-    for (int row = 0; row < 9; ++row)
+    const int styles[] = {0, 3, 4, 2, 1, 6, 7, 8, 9, 10, 11};
+    QCOMPARE(LabelKinds::RowCount(), 11);
+    for (int row = 0; row < 11; ++row)
         QTest::addRow("row %d", row) << row << styles[row];
 }
 
@@ -140,22 +144,58 @@ void tst_ItemSet::labelRows()
 {
     QFETCH(int, row);
     QFETCH(int, style);
-    QCOMPARE(ItemSetRows::LabelStyleFromRow(row), style);
-    QCOMPARE(ItemSetRows::RowFromLabelStyle(style), row);
+    QCOMPARE(LabelKinds::KindAt(row), style);
+    QCOMPARE(LabelKinds::RowOf(style), row);
 }
 
 void tst_ItemSet::labelRowForKindWithoutOption_data()
 {
     QTest::addColumn<int>("style");
     QTest::newRow("path, name and extension") << 5;
-    QTest::newRow("unknown") << 10;
+    QTest::newRow("unknown") << 12;
     QTest::newRow("negative") << -1;
 }
 
 void tst_ItemSet::labelRowForKindWithoutOption()
 {
     QFETCH(int, style);
-    QCOMPARE(ItemSetRows::RowFromLabelStyle(style), 0);
+    QCOMPARE(LabelKinds::RowOf(style), 0);
+}
+
+void tst_ItemSet::labelKindOptions_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("text") << 4 << "Text" << 1;
+    QTest::newRow("last written date and time") << 8 << "Last Written Date && Time" << 9;
+    QTest::newRow("date taken") << 9 << "Date Taken" << 10;
+    QTest::newRow("date and time taken") << 10 << "Date and Time Taken" << 11;
+}
+
+// The page shows a stored kind on its row and Ok stores the row's kind.
+void tst_ItemSet::labelKindOptions()
+{
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    QFETCH(int, kind);
+    auto photo = MakePicture();
+    photo->ItemLabel().setStyle(kind);
+    {
+        frmItemSet dialog(*photo);
+        dialog.show();
+        auto *group = Child<QButtonGroup>(dialog, "optLabelSetting");
+        QCOMPARE(group->buttons().size(), 11);
+        QCOMPARE(group->button(row)->text(), caption);
+        QCOMPARE(group->checkedId(), row);
+    }
+    photo->ItemLabel().setStyle(ItemLabel::None);
+    frmItemSet dialog(*photo);
+    dialog.show();
+    Child<QTabWidget>(dialog, "tbstLayout")->setCurrentIndex(1);
+    ClickRow(dialog, "optLabelSetting", row);
+    Click(dialog, "cmdOk");
+    QCOMPARE(photo->ItemLabel().Style(), kind);
 }
 
 void tst_ItemSet::alignmentRows_data()

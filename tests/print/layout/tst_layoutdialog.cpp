@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -103,6 +104,8 @@ private slots:
     void malformedNumberIsRefused();
     void headerTextBoxFollowsKind();
     void okReplacesAndStoresLayout();
+    void labelKindOptions_data();
+    void labelKindOptions();
     void ctrlTabWraps();
     void escapeChangesNothing();
 };
@@ -284,6 +287,47 @@ void TestLayoutDialog::okReplacesAndStoresLayout()
     QCOMPARE(again.doc().DefaultLabel().LabelPosition(), 1);
     QCOMPARE(again.doc().Header().Caption(), QStringLiteral("Summer"));
     QCOMPARE(again.doc().DocSetting().SpacingX(), 0.25f);
+}
+
+void TestLayoutDialog::labelKindOptions_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("text") << 4 << "User defined text" << 1;
+    QTest::newRow("last written date and time") << 8 << "Last Written Date && Time" << 9;
+    QTest::newRow("date taken") << 9 << "Date Taken" << 10;
+    QTest::newRow("date and time taken") << 10 << "Date and Time Taken" << 11;
+}
+
+// The dialog shows the default label's kind on its option, and Ok stores the
+// chosen option's kind in the document and the current layout.
+void TestLayoutDialog::labelKindOptions()
+{
+    QFETCH(int, option);
+    QFETCH(QString, caption);
+    QFETCH(int, kind);
+    Setup s;
+    s.doc().DefaultLabel().setStyle(kind);
+    {
+        frmLayout dialog(s.control, 7.5f, 10.0f);
+        Show(dialog);
+        const auto options = dialog.findChildren<QAbstractButton *>(
+            QRegularExpression(QStringLiteral("^optLabelSetting_\\d+$")));
+        QCOMPARE(options.size(), 11);
+        QCOMPARE(Option(&dialog, QStringLiteral("optLabelSetting"), option)->text(), caption);
+        QVERIFY(Option(&dialog, QStringLiteral("optLabelSetting"), option)->isChecked());
+    }
+    s.doc().DefaultLabel().setStyle(ItemLabel::None);
+    WhenModalOf<frmLayout>([option](frmLayout *dialog) {
+        Option(dialog, QStringLiteral("optLabelSetting"), option)->click();
+        QCOMPARE(PressOk(dialog), QString());
+    });
+    QVERIFY(SetDefaultLayout(s.control, nullptr));
+    QCOMPARE(s.doc().DefaultLabel().Style(), kind);
+    QCOMPARE(ReadSetting(AppName, QStringLiteral("AlbumPrinter\\DefaultLabel"),
+                         QStringLiteral("Style"), QString()),
+             QString::number(kind));
 }
 
 void TestLayoutDialog::ctrlTabWraps()
