@@ -33,6 +33,8 @@ private slots:
     void parse();
     void files_data();
     void files();
+    void fullExifBlocks_data();
+    void fullExifBlocks();
     void everyTruncationIsSafe_data();
     void everyTruncationIsSafe();
 
@@ -103,6 +105,23 @@ void TestExifDate::files()
     QCOMPARE(read, moment);
     if (moment.isValid()) // the camera's clock as written, whatever the zone
         QCOMPARE(read.time(), QTime(14, 5, 9));
+}
+
+// Pictures whose EXIF another tool wrote, with the usual neighbours of the
+// date (maker, model, exposure, a modification date in IFD0).
+void TestExifDate::fullExifBlocks_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("JPEG") << "taken-2021-03-14.jpg";
+    QTest::newRow("PNG") << "taken-2021-03-14.png";
+    QTest::newRow("TIFF") << "taken-2021-03-14.tif";
+}
+
+void TestExifDate::fullExifBlocks()
+{
+    QFETCH(QString, file);
+    QCOMPARE(ReadDateTaken(QStringLiteral(KELVORA_FIXTURES "/pictures/") + file),
+             QDateTime(QDate(2021, 3, 14), QTime(15, 9, 26), Qt::UTC));
 }
 
 void TestExifDate::everyTruncationIsSafe_data()
