@@ -1238,12 +1238,27 @@ void TestAlbumPrinter::printDisablesWindow()
     bool enabledDuring = true;
     bool messageEnabled = false;
     // The progress window is modal too and may come up first: wait for the message.
-    WhenModalOf<QMessageBox>([w, &enabledDuring, &messageEnabled](QMessageBox *modal) {
+    const std::function<void(QMessageBox *)> failure = [w, &enabledDuring,
+                                                        &messageEnabled](QMessageBox *modal) {
         enabledDuring = w->isEnabled();
         messageEnabled = modal->isEnabled();
         modal->reject();
+    };
+    // The small pictures are named first: print them anyway, then meet the failure.
+    bool warned = false;
+    WhenModalOf<QMessageBox>([&warned, &failure](QMessageBox *modal) {
+        if (modal->objectName() != QStringLiteral("msgPictureWarnings")) {
+            failure(modal);
+            return;
+        }
+        warned = true;
+        WhenModalOf<QMessageBox>(failure);
+        for (QAbstractButton *button : modal->buttons())
+            if (modal->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
     });
     w->menus().tbPrint->trigger();
+    QVERIFY(warned);
     QVERIFY(!enabledDuring);
     QVERIFY(messageEnabled);
     QVERIFY(w->isEnabled());
