@@ -102,8 +102,8 @@ void PainterTarget::drawBadge(const QPointF &corner, const QString &text, const 
     Paint p(*this);
     if (!p)
         return;
-    QFont font = m_font;
-    font.setFamily(QString());
+    // The program's own plain font, not whatever the last text on the page used.
+    QFont font;
     font.setBold(true);
     font.setPixelSize(11);
     font.setStyleStrategy(QFont::PreferAntialias);
