@@ -3,6 +3,7 @@
 
 #include "PrinterSystem.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -49,6 +50,12 @@ PrinterSetupDialog::PrinterSetupDialog(const PrinterSystem &printers, int orient
     (orientation == 1 ? m_landscape : m_portrait)->setChecked(true);
     column->addWidget(paper);
 
+    m_cuttingMarks = new QCheckBox(tr("&Cutting marks"), this);
+    m_cuttingMarks->setObjectName(QStringLiteral("chkCuttingMarks"));
+    m_cuttingMarks->setToolTip(tr("Thin lines beside the corners of every cell, to cut the "
+                                  "sheet apart along"));
+    column->addWidget(m_cuttingMarks);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -84,6 +91,16 @@ QPageSize PrinterSetupDialog::paperSize() const
 int PrinterSetupDialog::orientation() const
 {
     return m_landscape->isChecked() ? 1 : 0;
+}
+
+bool PrinterSetupDialog::cuttingMarks() const
+{
+    return m_cuttingMarks->isChecked();
+}
+
+void PrinterSetupDialog::setCuttingMarks(bool on)
+{
+    m_cuttingMarks->setChecked(on);
 }
 
 } // namespace kelvora

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPageSize>
 
+class QCheckBox;
 class QComboBox;
 class QRadioButton;
 
@@ -13,7 +14,7 @@ namespace kelvora {
 class PrinterSystem;
 
 // Printer Setup: the printer, the paper size (of those the chosen printer
-// reports) and the orientation the document prints in.
+// reports), the orientation the document prints in, and cutting marks.
 class PrinterSetupDialog : public QDialog
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     // Invalid when the printer reports no sizes.
     QPageSize paperSize() const;
     int orientation() const;
+    // Whether pages print with cutting marks between the cells.
+    bool cuttingMarks() const;
+    void setCuttingMarks(bool on);
 
 private:
     void fillPaperSizes(const QString &printer, const QPageSize &current);
@@ -37,6 +41,7 @@ private:
     QList<QPageSize> m_sizes;
     QRadioButton *m_portrait;
     QRadioButton *m_landscape;
+    QCheckBox *m_cuttingMarks;
 };
 
 } // namespace kelvora

@@ -18,6 +18,7 @@
 #include "PrintCommands.h"
 #include "PrintListBox.h"
 #include "PrintListModel.h"
+#include "PrinterChoice.h"
 #include "PrinterSetupDialog.h"
 #include "ProgramFiles.h"
 #include "SettingsStore.h"
@@ -378,9 +379,12 @@ void frmAlbumPrinter::Exit()
 void frmAlbumPrinter::PrinterSetup()
 {
     PrinterSetupDialog dialog(m_dc->Printers(), m_dc->Orientation(), this);
+    dialog.setCuttingMarks(m_dc->CuttingMarks());
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_dc->setPrinterChoice(dialog.printerName(), dialog.paperSize(), dialog.orientation());
+    m_dc->setCuttingMarks(dialog.cuttingMarks());
+    PrinterChoice::StoreCuttingMarks(dialog.cuttingMarks());
 }
 
 void frmAlbumPrinter::Print()

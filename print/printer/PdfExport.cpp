@@ -88,6 +88,13 @@ int PrintDocumentToPdf(const QString &docPath, const QString &pdfPath, QTextStre
         err << layout.error << Qt::endl;
         return 4;
     }
+    // Unreadable pictures are named as the pages print; here only the soft ones.
+    for (const PictureWarning &warning : control.CheckPictures())
+        if (!warning.unreadable)
+            err << Tr("Below %1 ppi, may print blurred: %2")
+                       .arg(LowResolutionPpi)
+                       .arg(PictureWarningLines({warning}).constFirst())
+                << Qt::endl;
     const int pages = control.aDoc().PageCount();
     TerminalProgress progress(err, 1, pages);
     const PrintResult result = control.Print(PageRanges{PageRange{1, pages}}, &progress);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocControl.h"
 
+#include "CuttingMarks.h"
 #include "DrawingTarget.h"
 #include "LayoutStore.h"
+#include "PictureSize.h"
 #include "PrinterChoice.h"
 #include "SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvora {
 
@@ -15,6 +19,13 @@ namespace {
 const QColor Blue(0, 0, 255);
 const QColor Green(0, 255, 0);
 const QColor Red(255, 0, 0);
+// Resolution badges: very soft, and merely soft.
+const QColor BadgeRed(200, 30, 30);
+const QColor BadgeAmber(215, 130, 0);
+constexpr double VeryLowPpi = 100;
+// Cutting marks, in millimetres: how long, and how far from the corner they start.
+constexpr float MarkLength = 5;
+constexpr float MarkGap = 0.5f;
 // Pictures prepared ahead of the one being drawn while printing.
 constexpr int LookAhead = 4;
 } // namespace
@@ -35,6 +46,7 @@ QStringList DocControl::Setup(StoredPrinter printer)
     PrinterChoice::Restore(m_printers, printer == StoredPrinter::Select);
     const QStringList reset = LayoutStore::GetSetting(*m_doc, LayoutStore::CurrentPrefix);
     m_printer->RetrievePaperInfo(); // the stored orientation may have turned the printer
+    m_cuttingMarks = PrinterChoice::CuttingMarks();
     return reset;
 }
 
@@ -245,6 +257,65 @@ PictureEffects DocControl::Effects(const PhotoItem &item)
     return fx;
 }
 
+QList<PictureWarning> DocControl::CheckPictures() const
+{
+    QList<PictureWarning> warnings;
+    QHash<QString, qsizetype> listed; // path -> index in warnings
+    const std::int32_t unit = m_doc->PrintScale();
+    for (int k = 1; k <= m_doc->Count(); ++k) {
+        const PhotoItem *item = m_doc->Item(k);
+        if (!item || item->Style() != PhotoItem::Picture)
+            continue;
+        const QString path = item->LocalFilePath();
+        PictureWarning warning;
+        warning.position = k;
+        warning.path = path;
+        const PicturePixels pixels = ReadPicturePixels(path);
+        if (pixels.kind == PicturePixels::Kind::Drawing)
+            continue;
+        if (pixels.kind == PicturePixels::Kind::Unreadable) {
+            warning.unreadable = true;
+        } else {
+            const PictureRequest request = m_printer->MakePictureRequest(
+                path, unit, item->PrintX(), item->PrintY(), item->PrintWidth(), item->PrintHeight(),
+                Effects(*item), 1, true);
+            const double ppi = PrintResolution::CellPpi(request, pixels.size);
+            if (ppi <= 0 || ppi >= LowResolutionPpi)
+                continue;
+            warning.ppi = int(std::floor(ppi));
+        }
+        // A picture used twice is named once, at its lowest resolution.
+        if (const auto at = listed.constFind(path); at != listed.constEnd()) {
+            PictureWarning &first = warnings[*at];
+            if (!first.unreadable && warning.ppi < first.ppi)
+                first.ppi = warning.ppi;
+            continue;
+        }
+        listed.insert(path, warnings.size());
+        warnings.append(warning);
+    }
+    return warnings;
+}
+
+void DocControl::DrawCuttingMarks(DrawingTarget &target, int page, float zoom, bool margin)
+{
+    const std::int32_t unit = m_doc->PrintScale();
+    QList<QRectF> cells;
+    for (int k = m_doc->PageStart(page); k <= m_doc->PageEnd(page); ++k)
+        if (const PhotoItem *item = m_doc->Item(k))
+            cells.append(
+                QRectF(item->ItemX(), item->ItemY(), item->ItemWidth(), item->ItemHeight()));
+    // The marks stay off the header and footer lines and on the printable area.
+    const GridInput in = gridInput();
+    const QRectF room(0, in.headerHeight, in.printableWidth,
+                      in.printableHeight - in.headerHeight - in.footerHeight);
+    const QList<QLineF> lines =
+        CuttingMarks::Lines(cells, room, ConvertUnit(MarkLength, Unit::Millimetre, unit),
+                            ConvertUnit(MarkGap, Unit::Millimetre, unit));
+    for (const QLineF &line : lines)
+        m_printer->PrintOutMark(target, unit, line, zoom, margin);
+}
+
 void DocControl::PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,
                               float zoom)
 {
@@ -295,6 +366,9 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
     drawLine(m_doc->Header(), outlines.header);
     drawLine(m_doc->Footer(), outlines.footer);
 
+    if (m_cuttingMarks)
+        DrawCuttingMarks(target, page, zoom, margin);
+
     const int start = m_doc->PageStart(page);
     const int end = m_doc->PageEnd(page);
     const int count = m_doc->Count();
@@ -313,6 +387,13 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
                                     Effects(*item), zoom, margin) &&
                 monitor)
                 monitor->pictureFailed(item->LocalFilePath(), dp.LastPictureError());
+            const DocPrinter::DrawnPicture drawn = dp.LastPicture();
+            if (preview && outlines.resolutionBadges && drawn.ppi > 0 &&
+                drawn.ppi < LowResolutionPpi)
+                dp.PrintOutBadge(target, unit, drawn.picture,
+                                 QCoreApplication::translate("kelvora::DocControl", "%1 ppi")
+                                     .arg(int(std::floor(drawn.ppi))),
+                                 drawn.ppi < VeryLowPpi ? BadgeRed : BadgeAmber, zoom);
         }
         const kelvora::ItemLabel &label = item->ItemLabel();
         if (label.Style() != ItemLabel::None) {

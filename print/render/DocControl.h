@@ -7,6 +7,7 @@
 #include "LayoutStore.h"
 #include "PageGrid.h"
 #include "PrintMonitor.h"
+#include "PrintResolution.h"
 #include "PrinterAdapters.h"
 
 #include <QString>
@@ -26,6 +27,9 @@ struct PreviewOutlines
     bool header = false;        // green
     bool footer = false;        // green
     bool label = false;         // green
+    // Not an outline: the pixels per inch of each picture printed below
+    // LowResolutionPpi, on a badge at its corner.
+    bool resolutionBadges = false;
 };
 
 // Pages to print, counted from 1. Only a first page: that page alone; only a
@@ -119,6 +123,16 @@ public:
     void setJobTitle(const QString &title) { m_jobTitle = title; }
     QString jobTitle() const { return m_jobTitle; }
 
+    // Whether pages get cutting marks between the cells (off until set;
+    // Setup takes the stored choice).
+    bool CuttingMarks() const { return m_cuttingMarks; }
+    void setCuttingMarks(bool on) { m_cuttingMarks = on; }
+
+    // The pictures that would print below LowResolutionPpi, or cannot be
+    // read, one entry per file, in list order; drawings never. Reads only
+    // the files' headers. Run after PrepareLayout.
+    QList<PictureWarning> CheckPictures() const;
+
     // Why print and preview refuse a layout whose cell does not fit.
     static QString NoCellFitsMessage();
 
@@ -141,6 +155,7 @@ private:
                      const PreviewOutlines &outlines, PrintMonitor *monitor);
     // Re-reads the paper and stores printer, paper and orientation.
     void StoreChoice();
+    void DrawCuttingMarks(DrawingTarget &target, int page, float zoom, bool margin);
     void PrefetchFrom(DrawingTarget &target, int position, int lastPosition, bool preview,
                       float zoom);
 
@@ -152,6 +167,7 @@ private:
     std::unique_ptr<DocPrinter> m_printer;
     DrawingTarget *m_previewTarget = nullptr;
     bool m_decodeAhead = true;
+    bool m_cuttingMarks = false;
     QString m_jobTitle = QStringLiteral("Kelvora");
 };
 

@@ -109,6 +109,18 @@ PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const Pictu
                                               const PictureEffects &effects, float zoom,
                                               bool margin) const
 {
+    PictureRequest r = MakePictureRequest(source, unit, x, y, width, height, effects, zoom, margin);
+    r.dpiX = target.dpiX();
+    r.dpiY = target.dpiY();
+    r.encodeJpeg = target.embedsJpeg();
+    return r;
+}
+
+PictureRequest DocPrinter::MakePictureRequest(const PictureSource &source, int unit, float x,
+                                              float y, float width, float height,
+                                              const PictureEffects &effects, float zoom,
+                                              bool margin) const
+{
     PictureRequest r;
     r.path = source.path;
     r.image = source.image;
@@ -124,9 +136,6 @@ PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const Pictu
     r.shadowDirection = effects.shadowDirection;
     r.zoom = zoom;
     r.unit = unit;
-    r.dpiX = target.dpiX();
-    r.dpiY = target.dpiY();
-    r.encodeJpeg = target.embedsJpeg();
     return r;
 }
 
@@ -139,13 +148,33 @@ bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &sou
     std::optional<PreparedPicture> picture = m_queue.take(request);
     if (!picture)
         picture = PreparePicture(request);
+    m_lastPicture = {};
     if (!picture->ok) {
         m_lastPictureError = picture->error;
         return false;
     }
     target.setScaleMode(unit);
     DrawPrepared(target, request, *picture, effects);
+    m_lastPicture = {picture->geometry.picture, picture->ppi};
     return true;
+}
+
+void DocPrinter::PrintOutBadge(DrawingTarget &target, int unit, const QRectF &picture,
+                               const QString &text, const QColor &fill, float zoom)
+{
+    target.setScaleMode(unit);
+    target.drawBadge(picture.topLeft() * zoom, text, fill);
+}
+
+void DocPrinter::PrintOutMark(DrawingTarget &target, int unit, const QLineF &line, float zoom,
+                              bool margin)
+{
+    QLineF placed = line;
+    if (!margin)
+        placed.translate(PaperPrintableLeft(unit), PaperPrintableTop(unit));
+    target.setScaleMode(unit);
+    // Hairline-thin: a guide for the knife, not part of the picture.
+    target.drawLine(QLineF(placed.p1() * zoom, placed.p2() * zoom), Qt::black, 0.25);
 }
 
 void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &request,

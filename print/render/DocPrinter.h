@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 
 namespace kelvora {
@@ -99,6 +101,19 @@ public:
                          float zoom, bool margin);
     // Why the last PrintOutPicture that returned false failed.
     QString LastPictureError() const { return m_lastPictureError; }
+    // The last picture PrintOutPicture drew: its rectangle (margin applied,
+    // zoom not) and its pixels per printed inch (0 for a drawing).
+    struct DrawnPicture
+    {
+        QRectF picture;
+        double ppi = 0;
+    };
+    DrawnPicture LastPicture() const { return m_lastPicture; }
+    // A resolution badge at the corner of a picture rectangle as LastPicture gives it.
+    void PrintOutBadge(DrawingTarget &target, int unit, const QRectF &picture, const QString &text,
+                       const QColor &fill, float zoom);
+    // A thin black line from one point to another (a cutting mark).
+    void PrintOutMark(DrawingTarget &target, int unit, const QLineF &line, float zoom, bool margin);
 
     void PrintOutText(DrawingTarget &target, const TextBox &box, float zoom, bool margin);
     void PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width, float height,
@@ -115,6 +130,10 @@ public:
     PictureRequest MakePictureRequest(DrawingTarget &target, const PictureSource &source, int unit,
                                       float x, float y, float width, float height,
                                       const PictureEffects &effects, float zoom, bool margin) const;
+    // The same without a target: enough to place the picture, not to draw it.
+    PictureRequest MakePictureRequest(const PictureSource &source, int unit, float x, float y,
+                                      float width, float height, const PictureEffects &effects,
+                                      float zoom, bool margin) const;
     void Prefetch(const PictureRequest &request) { m_queue.enqueue(request); }
     bool IsPrefetched(const PictureRequest &request) const { return m_queue.isQueued(request); }
     void ClearPrefetch() { m_queue.clear(); }
@@ -129,6 +148,7 @@ private:
     int m_scaleMode = 1;
     PictureQueue m_queue;
     QString m_lastPictureError;
+    DrawnPicture m_lastPicture;
 };
 
 } // namespace kelvora

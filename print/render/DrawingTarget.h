@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
@@ -46,6 +47,12 @@ public:
     QRectF extent() const;
 
     virtual void drawOutline(const QRectF &rect, const QColor &colour) = 0;
+    // A straight line of the given width in points, at least one device
+    // pixel wide, ending flat at both points.
+    virtual void drawLine(const QLineF &line, const QColor &colour, double widthPoints) = 0;
+    // A small label of screen size (white text on a rounded box of fill)
+    // with its top-left corner just inside `corner`, the same on any zoom.
+    virtual void drawBadge(const QPointF &corner, const QString &text, const QColor &fill) = 0;
     virtual void fillBox(const QRectF &rect, const QColor &colour) = 0;
     virtual void drawPicture(const QImage &picture, const QRectF &rect) = 0;
     // Whether the target stores pictures as JPEG data and takes them encoded

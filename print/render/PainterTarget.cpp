@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -81,6 +82,43 @@ void PainterTarget::drawOutline(const QRectF &rect, const QColor &colour)
     const int top = PictureLayout::RoundPixel(px.top());
     p->drawRect(QRectF(left, top, PictureLayout::RoundPixel(px.right()) - left,
                        PictureLayout::RoundPixel(px.bottom()) - top));
+}
+
+void PainterTarget::drawLine(const QLineF &line, const QColor &colour, double widthPoints)
+{
+    Paint p(*this);
+    if (!p)
+        return;
+    // Crisp on a coarse device; a printer or PDF gets the true width.
+    p->setRenderHint(QPainter::Antialiasing, false);
+    const double width = std::max(1.0, widthPoints / 72.0 * (dpiX() + dpiY()) / 2);
+    p->setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+    p->drawLine(QLineF(toPixelsX(line.x1()), toPixelsY(line.y1()), toPixelsX(line.x2()),
+                       toPixelsY(line.y2())));
+}
+
+void PainterTarget::drawBadge(const QPointF &corner, const QString &text, const QColor &fill)
+{
+    Paint p(*this);
+    if (!p)
+        return;
+    // The program's own plain font, not whatever the last text on the page used.
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    const QFontMetrics metrics(font);
+    constexpr int Pad = 3;
+    constexpr int Inset = 4;
+    const QRect box(PictureLayout::RoundPixel(toPixelsX(corner.x())) + Inset,
+                    PictureLayout::RoundPixel(toPixelsY(corner.y())) + Inset,
+                    metrics.horizontalAdvance(text) + 2 * Pad, metrics.height() + Pad);
+    p->setPen(Qt::NoPen);
+    p->setBrush(fill);
+    p->drawRoundedRect(box, 4, 4);
+    p->setFont(font);
+    p->setPen(Qt::white);
+    p->drawText(box, Qt::AlignCenter, text);
 }
 
 void PainterTarget::fillBox(const QRectF &rect, const QColor &colour)

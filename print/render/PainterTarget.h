@@ -19,6 +19,8 @@ public:
     double dpiY() const override;
 
     void drawOutline(const QRectF &rect, const QColor &colour) override;
+    void drawLine(const QLineF &line, const QColor &colour, double widthPoints) override;
+    void drawBadge(const QPointF &corner, const QString &text, const QColor &fill) override;
     void fillBox(const QRectF &rect, const QColor &colour) override;
     void drawPicture(const QImage &picture, const QRectF &rect) override;
 

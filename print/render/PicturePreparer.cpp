@@ -3,6 +3,8 @@
 
 #include "JpegEncoder.h"
 #include "PictureDecoder.h"
+#include "PictureSize.h"
+#include "PrintResolution.h"
 #include "UnitConversion.h"
 
 #include <QColor>
@@ -78,17 +80,13 @@ PreparedPicture PreparePicture(const PictureRequest &request)
     const QSize source = out.sourceSize.isValid() && !out.sourceSize.isEmpty()
                              ? out.sourceSize
                              : QSize(decoder.width(), decoder.height());
-    const double cellAspect =
-        request.cell.height() != 0 ? request.cell.width() / request.cell.height() : 0;
-    double aspect = double(source.width()) / source.height();
-    const int angle = PictureLayout::RotationAngle(request.rotation, cellAspect, aspect);
-    if (angle != 0) {
-        decoder.rotate(angle * 100, QColor(255, 255, 255));
-        aspect = PictureLayout::TurnedAspect(source, angle);
-    }
-
-    out.geometry = PictureLayout::Fit(request.cell, request.effects, aspect, request.frame,
-                                      request.shadow, request.shadowDirection);
+    const PrintResolution::Placement placed = PrintResolution::Place(request, source);
+    if (placed.angle != 0)
+        decoder.rotate(placed.angle * 100, QColor(255, 255, 255));
+    out.geometry = placed.geometry;
+    if (request.path.isEmpty() || !IsScalableDrawing(request.path))
+        out.ppi = PrintResolution::EffectivePpi(source, placed.angle, placed.geometry.picture,
+                                                request.unit);
     QImage image = decoder.picture();
     decoder.release();
 

@@ -50,6 +50,7 @@ struct PreparedPicture
     QSize pixelSize;          // the picture's size in pixels
     PictureGeometry geometry; // in the drawing unit, zoom not applied
     QSize sourceSize;         // the file's own size
+    double ppi = 0;           // the file's pixels per printed inch (PrintResolution)
 };
 
 // Loads, turns and fits one picture, and encodes it when asked. Safe to run

@@ -9,6 +9,17 @@ namespace kelvora {
 const QString PrinterChoice::Section = QStringLiteral("AlbumPrinter");
 const QString PrinterChoice::PrinterKey = QStringLiteral("Printer");
 const QString PrinterChoice::PaperSizeKey = QStringLiteral("PaperSize");
+const QString PrinterChoice::CuttingMarksKey = QStringLiteral("CuttingMarks");
+
+bool PrinterChoice::CuttingMarks()
+{
+    return ReadBoolSetting(Section, CuttingMarksKey, false);
+}
+
+void PrinterChoice::StoreCuttingMarks(bool on)
+{
+    WriteBoolSetting(Section, CuttingMarksKey, on);
+}
 
 QPageSize PrinterChoice::Find(const QList<QPageSize> &sizes, const QString &key)
 {

@@ -19,6 +19,7 @@ public:
     static const QString Section;
     static const QString PrinterKey;
     static const QString PaperSizeKey;
+    static const QString CuttingMarksKey;
 
     // Puts the stored choice on the printers: the stored printer when
     // selectPrinter is true and it is still installed, then the stored paper
@@ -26,6 +27,11 @@ public:
     static void Restore(PrinterSystem &printers, bool selectPrinter);
     // Stores the current printer and its paper.
     static void Store(const PrinterSystem &printers);
+
+    // Whether pages print with cutting marks between the cells ("CuttingMarks",
+    // off when never chosen).
+    static bool CuttingMarks();
+    static void StoreCuttingMarks(bool on);
 
     // The size of sizes that a stored paper key names: the same key, or the
     // same standard size under another key; invalid when there is none.

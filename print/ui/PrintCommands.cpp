@@ -11,7 +11,9 @@
 #include "frmPrintPreview.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace kelvora {
 
@@ -31,7 +33,39 @@ bool SamePaper(const PaperInfo &a, const PaperInfo &b)
            a.printableWidth == b.printableWidth && a.printableHeight == b.printableHeight;
 }
 
+// More than this and the message would run off the screen.
+constexpr int ListedWarnings = 15;
+
 } // namespace
+
+QString PictureWarningText(const QList<PictureWarning> &warnings)
+{
+    QStringList lines = PictureWarningLines(warnings);
+    const qsizetype more = lines.size() - ListedWarnings;
+    if (more > 0) {
+        lines.resize(ListedWarnings);
+        lines << QCoreApplication::translate("kelvora::PrintCommands", "and %1 more").arg(more);
+    }
+    return QCoreApplication::translate("kelvora::PrintCommands",
+                                       "Some pictures may not print well. Below %1 ppi a "
+                                       "picture looks blurred on paper; a picture that cannot "
+                                       "be read leaves its cell empty.")
+               .arg(LowResolutionPpi) +
+           QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+bool ConfirmPictureWarnings(QWidget *owner, const QList<PictureWarning> &warnings)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvora"), PictureWarningText(warnings),
+                    QMessageBox::NoButton, owner);
+    box.setObjectName(QStringLiteral("msgPictureWarnings"));
+    QPushButton *print = box.addButton(
+        QCoreApplication::translate("kelvora::PrintCommands", "&Print"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(print);
+    box.exec();
+    return box.clickedButton() == print;
+}
 
 bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages)
 {
@@ -68,6 +102,11 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
             return;
         }
     }
+
+    // Named before the job starts, so that the user can still fix them.
+    if (const QList<PictureWarning> warnings = control.CheckPictures();
+        !warnings.isEmpty() && !ConfirmPictureWarnings(owner, warnings))
+        return;
 
     BusyPointer busy;
     // The progress window lets events run between items while the job

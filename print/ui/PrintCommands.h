@@ -19,7 +19,14 @@ using PrintDialogRunner =
 // all pages without asking otherwise.
 bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages);
 
-// Prints the document: lays it out, asks for printer and pages, and prints
+// The message that names pictures that would print below LowResolutionPpi
+// or cannot be read: the first lines, then how many more.
+QString PictureWarningText(const QList<PictureWarning> &warnings);
+// Shows it with Print and Cancel; true to print.
+bool ConfirmPictureWarnings(QWidget *owner, const QList<PictureWarning> &warnings);
+
+// Prints the document: lays it out, asks for printer and pages, names the
+// pictures that would not print well (Print or Cancel), and prints
 // with the progress window. Refusals and failures are told through messenger
 // (null: message boxes). The owner should be disabled by the caller.
 void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger = nullptr,

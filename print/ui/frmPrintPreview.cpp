@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace kelvora {
@@ -77,6 +78,10 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
                           QStringLiteral("FooterArea"));
     mnuLabel = addSwitch(QStringLiteral("mnuLabel"), QStringLiteral("&Label"), &outlines.label,
                          QStringLiteral("LabelArea"));
+    mnuSetting->addSeparator();
+    mnuResolutionBadges =
+        addSwitch(QStringLiteral("mnuResolutionBadges"), QStringLiteral("Low &Resolution Badges"),
+                  &outlines.resolutionBadges, QStringLiteral("ResolutionBadges"));
     QMenu *mnuView = menuBar->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuFitPage = mnuView->addAction(QStringLiteral("&Fit Page"));
@@ -215,10 +220,12 @@ bool frmPrintPreview::Load()
         {mnuHeader, QStringLiteral("HeaderArea")},
         {mnuFooter, QStringLiteral("FooterArea")},
         {mnuLabel, QStringLiteral("LabelArea")},
+        {mnuResolutionBadges, QStringLiteral("ResolutionBadges")},
     };
     bool *flags[] = {&outlines.printableArea, &outlines.pictureArea, &outlines.header,
-                     &outlines.footer, &outlines.label};
-    for (int i = 0; i < 5; ++i) {
+                     &outlines.footer,        &outlines.label,       &outlines.resolutionBadges};
+    static_assert(std::size(flags) == std::size(switches));
+    for (size_t i = 0; i < std::size(flags); ++i) {
         *flags[i] = ReadBoolSetting(SettingsSection, switches[i].second, true);
         switches[i].first->setChecked(*flags[i]);
     }

@@ -58,6 +58,8 @@ public:
     QAction *mnuHeader;
     QAction *mnuFooter;
     QAction *mnuLabel;
+    // Marks pictures that print below LowResolutionPpi; on screen only.
+    QAction *mnuResolutionBadges;
     // Zooms the page to the viewport; not one of the stored zoom entries.
     QAction *mnuFitPage;
     QWidget *pageBar;

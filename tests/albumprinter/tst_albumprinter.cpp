@@ -1142,22 +1142,35 @@ void TestAlbumPrinter::slideShowTakesRows()
 void TestAlbumPrinter::printerSetup_data()
 {
     QTest::addColumn<QString>("choice"); // empty: cancel
+    QTest::addColumn<bool>("marks");     // tick "Cutting marks"
     QTest::addColumn<int>("expected");
-    QTest::newRow("cancel") << QString() << 0;
-    QTest::newRow("landscape") << "optLandscape" << 1;
+    QTest::addColumn<bool>("expectedMarks");
+    QTest::newRow("cancel") << QString() << true << 0 << false;
+    QTest::newRow("landscape") << "optLandscape" << false << 1 << false;
+    QTest::newRow("cutting marks") << "optPortrait" << true << 0 << true;
 }
 
 void TestAlbumPrinter::printerSetup()
 {
     QFETCH(QString, choice);
+    QFETCH(bool, marks);
     QFETCH(int, expected);
+    QFETCH(bool, expectedMarks);
+    const auto forget = qScopeGuard([] {
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("CuttingMarks"));
+    });
     frmAlbumPrinter *w = openWindow();
     QVERIFY(w);
     w->DC().setOrientation(0);
-    WhenModal([choice](QWidget *modal) {
+    WhenModal([choice, marks](QWidget *modal) {
         auto *dialog = qobject_cast<QDialog *>(modal);
         QVERIFY(dialog);
         QVERIFY(modal->findChild<QRadioButton *>("optPortrait")->isChecked());
+        auto *cuttingMarks = modal->findChild<QCheckBox *>("chkCuttingMarks");
+        QVERIFY(cuttingMarks && !cuttingMarks->isChecked());
+        QCOMPARE(cuttingMarks->text(), QStringLiteral("&Cutting marks"));
+        if (marks)
+            cuttingMarks->click();
         if (choice.isEmpty()) {
             dialog->reject();
             return;
@@ -1170,6 +1183,9 @@ void TestAlbumPrinter::printerSetup()
     Doc stored;
     LayoutStore::GetSetting(stored);
     QCOMPARE(stored.DocSetting().Orientation(), expected);
+    QCOMPARE(w->DC().CuttingMarks(), expectedMarks);
+    QCOMPARE(ReadBoolSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("CuttingMarks"), false),
+             expectedMarks);
 }
 
 void TestAlbumPrinter::printerSetupChoosesPrinterAndPaper()
@@ -1222,12 +1238,27 @@ void TestAlbumPrinter::printDisablesWindow()
     bool enabledDuring = true;
     bool messageEnabled = false;
     // The progress window is modal too and may come up first: wait for the message.
-    WhenModalOf<QMessageBox>([w, &enabledDuring, &messageEnabled](QMessageBox *modal) {
+    const std::function<void(QMessageBox *)> failure = [w, &enabledDuring,
+                                                        &messageEnabled](QMessageBox *modal) {
         enabledDuring = w->isEnabled();
         messageEnabled = modal->isEnabled();
         modal->reject();
+    };
+    // The small pictures are named first: print them anyway, then meet the failure.
+    bool warned = false;
+    WhenModalOf<QMessageBox>([&warned, &failure](QMessageBox *modal) {
+        if (modal->objectName() != QStringLiteral("msgPictureWarnings")) {
+            failure(modal);
+            return;
+        }
+        warned = true;
+        WhenModalOf<QMessageBox>(failure);
+        for (QAbstractButton *button : modal->buttons())
+            if (modal->buttonRole(button) == QMessageBox::AcceptRole)
+                button->click();
     });
     w->menus().tbPrint->trigger();
+    QVERIFY(warned);
     QVERIFY(!enabledDuring);
     QVERIFY(messageEnabled);
     QVERIFY(w->isEnabled());

@@ -73,6 +73,7 @@ private slots:
     void failureKeepsAnOldFile();
     void unreadablePicturesAreNamed();
     void unreadableLayoutValuesAreNamed();
+    void cuttingMarksFollowTheStoredChoice();
     void paperFollowsTheStoredChoice_data();
     void paperFollowsTheStoredChoice();
     void programTakesRelativePaths();
@@ -144,7 +145,11 @@ void TestPdfExport::printsEveryPage()
     QString messages;
     QTextStream err(&messages);
     QCOMPARE(PrintDocumentToPdf(doc, pdf, err), 0);
-    QVERIFY2(messages.isEmpty(), qPrintable(messages)); // no terminal: no progress lines
+    // No terminal: no progress lines; only the two pictures that print soft.
+    const QStringList lines = messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    for (const QString &line : lines)
+        QVERIFY2(line.startsWith(QStringLiteral("Below 150 ppi")), qPrintable(line));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
@@ -242,8 +247,11 @@ void TestPdfExport::unreadablePicturesAreNamed()
     // The pictures that could be read still print: the status stays success.
     QCOMPARE(PrintDocumentToPdf(path, m_dir->filePath(QStringLiteral("out.pdf")), err), 0);
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("out.pdf"))));
-    const QStringList lines = messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
+    // The soft picture first, before printing; each unreadable one once, as it prints.
+    QStringList lines = messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.takeFirst(), QStringLiteral("Below 150 ppi, may print blurred: ") + Fixtures +
+                                    QStringLiteral("red_300x200.png: 100 ppi"));
     const QString names[] = {folder + QStringLiteral("gone.jpg"),
                              folder + QStringLiteral("broken.png")};
     for (int i = 0; i < 2; ++i) {
@@ -311,6 +319,44 @@ void TestPdfExport::paperFollowsTheStoredChoice()
     if (size.isEmpty())
         QSKIP("pdfinfo is not installed");
     QCOMPARE(size, points);
+}
+
+void TestPdfExport::cuttingMarksFollowTheStoredChoice()
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+    const auto forget = qScopeGuard([] {
+        RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("CuttingMarks"));
+    });
+    const QString doc = writeDocument(4);
+    QList<QImage> sheets;
+    for (const char *stored : {"False", "True"}) {
+        WriteSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("CuttingMarks"),
+                     QLatin1String(stored));
+        QString messages;
+        QTextStream err(&messages);
+        const QString base = m_dir->filePath(QLatin1String(stored));
+        QCOMPARE(PrintDocumentToPdf(doc, base + QStringLiteral(".pdf"), err), 0);
+        QProcess raster;
+        raster.start(pdftoppm,
+                     {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                      QStringLiteral("-singlefile"), base + QStringLiteral(".pdf"), base});
+        QVERIFY(raster.waitForFinished(60000));
+        sheets.append(QImage(base + QStringLiteral(".png")));
+        QVERIFY(!sheets.last().isNull());
+    }
+    // The stored choice adds dark ink, and only ink.
+    QCOMPARE(sheets[0].size(), sheets[1].size());
+    int added = 0;
+    for (int y = 0; y < sheets[0].height(); ++y)
+        for (int x = 0; x < sheets[0].width(); ++x) {
+            const int off = qGray(sheets[0].pixel(x, y));
+            const int on = qGray(sheets[1].pixel(x, y));
+            QVERIFY(on <= off);
+            added += on < off - 60;
+        }
+    QVERIFY(added > 20);
 }
 
 // The program itself, started in the document's folder with relative paths:

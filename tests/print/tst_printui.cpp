@@ -2,6 +2,7 @@
 #include "DocControl.h"
 #include "ImagePrinterSystem.h"
 #include "Messages.h"
+#include "ModalHelper.h"
 #include "PrintCommands.h"
 #include "SettingsStore.h"
 #include "Units.h"
@@ -13,13 +14,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace kelvora;
 
@@ -49,6 +53,23 @@ int CountColour(const QImage &image, const QColor &colour)
         for (int x = 0; x < image.width(); ++x)
             n += QColor(image.pixel(x, y)) == colour;
     return n;
+}
+
+// Answers the question about pictures that would not print well, once it
+// is up: Print or Cancel. The text it showed goes to *text.
+void AnswerPictureWarnings(bool print, std::shared_ptr<QString> text = {})
+{
+    WhenModalOf<QMessageBox>(
+        [print, text](QMessageBox *box) {
+            if (text)
+                *text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                if ((box->buttonRole(button) == QMessageBox::AcceptRole) == print) {
+                    button->click();
+                    return;
+                }
+        },
+        30000);
 }
 
 // Where screenshots go when a person wants to look at them.
@@ -102,6 +123,11 @@ class TestPrintUi : public QObject
 
 private slots:
     void printDialogChoiceBecomesCurrent();
+    void pictureWarningsBeforePrinting_data();
+    void pictureWarningsBeforePrinting();
+    void longWarningListIsCut();
+    void badgeSwitchRedrawsAndIsStored();
+    void sharpPicturesPrintWithoutAsking();
     void init();
     void previewStartsAt100WithAllOutlines();
     void zoomIsStoredAndHalvesThePage();
@@ -523,6 +549,7 @@ void TestPrintUi::printOutPrintsTheChosenPages()
     Album album(10); // 3 pages
     RecordingMessenger messenger;
     int offered = 0;
+    AnswerPictureWarnings(true); // the fixtures print below 150 ppi
     PrintOut(album.control, nullptr, &messenger,
              [&](QWidget *, DocControl &, int pageCount, PageRanges &pages) {
                  offered = pageCount;
@@ -554,6 +581,7 @@ void TestPrintUi::cancelButtonStopsTheJob()
         }
     });
     timer.start();
+    AnswerPictureWarnings(true);
     PrintOut(album.control, nullptr, &messenger,
              [](QWidget *, DocControl &, int n, PageRanges &pages) {
                  pages = {PageRange{1, n}};
@@ -588,6 +616,7 @@ void TestPrintUi::printDialogChoiceBecomesCurrent()
     album.control.aDoc().DefaultPhoto().setPrintWidth(2);
     album.control.aDoc().DefaultPhoto().setPrintHeight(2);
     // The user picks the photo printer and landscape in the dialog.
+    AnswerPictureWarnings(true);
     PrintOut(album.control, nullptr, nullptr,
              [](QWidget *, DocControl &control, int n, PageRanges &pages) {
                  control.Printers().selectPrinter(QStringLiteral("Photo printer"));
@@ -607,6 +636,113 @@ void TestPrintUi::printDialogChoiceBecomesCurrent()
     QCOMPARE(
         ReadSetting(AppName, QStringLiteral("AlbumPrinter\\Doc"), QStringLiteral("Orientation")),
         QStringLiteral("1"));
+}
+
+void TestPrintUi::pictureWarningsBeforePrinting_data()
+{
+    QTest::addColumn<bool>("print");
+    QTest::newRow("print") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestPrintUi::pictureWarningsBeforePrinting()
+{
+    QFETCH(bool, print);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage sharp(600, 600, QImage::Format_RGB32);
+    sharp.fill(Qt::darkGreen);
+    QVERIFY(sharp.save(dir.filePath(QStringLiteral("sharp.png"))));
+    ImagePrinterSystem printers;
+    DocControl control(printers);
+    control.Setup();
+    Doc &doc = control.aDoc();
+    doc.DefaultPhoto().setPrintWidth(2);
+    doc.DefaultPhoto().setPrintHeight(2);
+    doc.Add(QStringLiteral("sharp.png"), dir.path() + QLatin1Char('/'));
+    doc.Add(QStringLiteral("blue_100x100.png"), Fixtures);
+    doc.Add(QStringLiteral("gone.jpg"), dir.path() + QLatin1Char('/'));
+
+    auto text = std::make_shared<QString>();
+    AnswerPictureWarnings(print, text);
+    RecordingMessenger messenger;
+    PrintOut(control, nullptr, &messenger, [](QWidget *, DocControl &, int n, PageRanges &pages) {
+        pages = {PageRange{1, n}};
+        return true;
+    });
+    QVERIFY2(text->contains(Fixtures + QStringLiteral("blue_100x100.png: ")), qPrintable(*text));
+    QVERIFY(text->contains(QStringLiteral(" ppi")));
+    QVERIFY(text->contains(dir.filePath(QStringLiteral("gone.jpg")) + ": cannot be read"));
+    QVERIFY(!text->contains(QStringLiteral("sharp.png")));
+    QVERIFY(messenger.messages.isEmpty());
+    QCOMPARE(printers.target().begun(), print ? 1 : 0);
+    QCOMPARE(printers.target().finished().size(), print ? 1 : 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestPrintUi::longWarningListIsCut()
+{
+    QList<PictureWarning> warnings;
+    for (int i = 0; i < 20; ++i)
+        warnings.append({i + 1, QStringLiteral("/photos/%1.jpg").arg(i), i % 3 == 0, 40 + i});
+    const QStringList lines = PictureWarningText(warnings).split(QLatin1Char('\n'));
+    QCOMPARE(lines.filter(QStringLiteral("/photos/")).size(), 15);
+    QVERIFY(lines.contains(QStringLiteral("/photos/14.jpg: 54 ppi")));
+    QVERIFY(lines.contains(QStringLiteral("/photos/0.jpg: cannot be read")));
+    QCOMPARE(lines.last(), QStringLiteral("and 5 more"));
+    warnings.resize(15);
+    QVERIFY(!PictureWarningText(warnings).contains(QStringLiteral("more")));
+}
+
+void TestPrintUi::badgeSwitchRedrawsAndIsStored()
+{
+    const QColor badge(200, 30, 30);
+    Album album(2); // every fixture prints below 150 ppi in these cells
+    {
+        frmPrintPreview window(album.control);
+        album.openPreview(window);
+        QVERIFY(window.Load());
+        QVERIFY(window.mnuResolutionBadges->isChecked());
+        QVERIFY(CountColour(window.pageImage(), badge) > 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Shoot(window, QStringLiteral("preview-badges"));
+        window.mnuResolutionBadges->trigger();
+        QCOMPARE(CountColour(window.pageImage(), badge), 0);
+        QCOMPARE(ReadSetting(AppName, frmPrintPreview::SettingsSection,
+                             QStringLiteral("ResolutionBadges")),
+                 QStringLiteral("False"));
+    }
+    frmPrintPreview again(album.control);
+    album.openPreview(again);
+    QVERIFY(again.Load());
+    QVERIFY(!again.mnuResolutionBadges->isChecked());
+    QCOMPARE(CountColour(again.pageImage(), badge), 0);
+}
+
+// Last: the guard against an unexpected question outlives the test.
+void TestPrintUi::sharpPicturesPrintWithoutAsking()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage sharp(600, 600, QImage::Format_RGB32);
+    sharp.fill(Qt::darkGreen);
+    QVERIFY(sharp.save(dir.filePath(QStringLiteral("sharp.png"))));
+    ImagePrinterSystem printers;
+    DocControl control(printers);
+    control.Setup();
+    control.aDoc().DefaultPhoto().setPrintWidth(2);
+    control.aDoc().DefaultPhoto().setPrintHeight(2);
+    for (int i = 0; i < 3; ++i)
+        control.aDoc().Add(QStringLiteral("sharp.png"), dir.path() + QLatin1Char('/'));
+    auto asked = std::make_shared<bool>(false);
+    WhenModalOf<QMessageBox>([asked](QMessageBox *) { *asked = true; }, 2000);
+    PrintOut(control, nullptr, nullptr, [](QWidget *, DocControl &, int n, PageRanges &pages) {
+        pages = {PageRange{1, n}};
+        return true;
+    });
+    QVERIFY(!*asked);
+    QCOMPARE(printers.target().finished().size(), 1);
 }
 
 QTEST_MAIN(TestPrintUi)

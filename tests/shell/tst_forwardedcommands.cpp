@@ -220,6 +220,14 @@ void TestForwardedCommands::waitsForBusyWindow()
             }
         });
         poll.start();
+        // The small pictures print below 150 ppi: print them all the same.
+        WhenModalOf<QMessageBox>(
+            [](QMessageBox *box) {
+                for (QAbstractButton *button : box->buttons())
+                    if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                        button->click();
+            },
+            30000);
         m_window->Print();
         QVERIFY(m_printers.target().finished().size() > 0);
     }

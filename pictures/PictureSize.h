@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace kelvora {
+
+struct PicturePixels
+{
+    enum class Kind
+    {
+        Raster,     // size holds the upright picture's pixels
+        Drawing,    // drawn at any size: no pixel count to speak of
+        Unreadable, // nothing could read the file
+    };
+    Kind kind = Kind::Unreadable;
+    QSize size;
+};
+
+// The picture's size in pixels as it is shown (EXIF orientation applied),
+// read from the file's headers wherever a reader can: JPEG through our own
+// header reader, the other Qt formats through QImageReader::size(). Only
+// formats Qt cannot read are decoded, and then reduced.
+PicturePixels ReadPicturePixels(const QString &path);
+
+// Whether the file is a drawing (EPS, metafile, DXF, ...), sharp at any size.
+bool IsScalableDrawing(const QString &path);
+
+} // namespace kelvora
