@@ -2,7 +2,7 @@
 #include "AlbumPrinterMenus.h"
 
 #include "AlbumIcons.h"
-#include "FileTypes.h"
+#include "FileTypesMenu.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -61,17 +61,10 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     file->addSeparator();
     refresh = Item(file, "mnuRefresh", QStringLiteral("Re&fresh"));
     refresh->setShortcut(Qt::Key_F5);
-    fileTypesMenu = file->addMenu(QStringLiteral("File Types"));
-    fileTypesMenu->setObjectName(QStringLiteral("mnuFileTypes"));
-    allFileTypes = Item(fileTypesMenu, "mnuAllFileTypes", QStringLiteral("All File Types"));
-    fileTypesMenu->addSeparator();
-    const QStringList captions = FileTypesMenuCaptions();
-    for (int k = 0; k < captions.size(); ++k) {
-        QAction *type = fileTypesMenu->addAction(captions.at(k));
-        type->setObjectName(QStringLiteral("mnuFileType%1").arg(k + 1));
-        type->setCheckable(true);
-        fileTypes.append(type);
-    }
+    const FileTypesMenu types = AddFileTypesMenu(file);
+    fileTypesMenu = types.menu;
+    allFileTypes = types.all;
+    fileTypes = types.types;
     file->addSeparator();
     close = Item(file, "mnuClose", QStringLiteral("&Close"));
     exit = Item(file, "mnuExit", QStringLiteral("E&xit"));

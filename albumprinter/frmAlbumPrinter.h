@@ -107,12 +107,9 @@ private:
     void updateSelectedFiles();
     void updateCommandStates();
 
-    void applyFileTypesMenu();
     void applyFileTypeButtons();
     void applyPattern(const QString &pattern);
 
-    void fillFavorites(QMenu *menu);
-    void openFavorite(const QString &entry);
     void fillTemplates();
     // The layout dialogs; the list and previews follow what they change.
     void openLayoutDialog(bool (*command)(DocControl &, QWidget *));

@@ -7,9 +7,9 @@
 #include "DocControl.h"
 #include "DocumentFiles.h"
 #include "DriveList.h"
-#include "FavoriteFolders.h"
+#include "FavoriteMenus.h"
 #include "FileTypeButtons.h"
-#include "FileTypes.h"
+#include "FileTypesMenu.h"
 #include "FolderList.h"
 #include "LayoutCommands.h"
 #include "LayoutStore.h"
@@ -105,13 +105,8 @@ void frmAlbumPrinter::connectCommands()
     connect(m.close, &QAction::triggered, this, &QWidget::close);
     connect(m.exit, &QAction::triggered, this, &frmAlbumPrinter::Exit);
 
-    connect(m.allFileTypes, &QAction::triggered, this, [this] {
-        for (QAction *type : std::as_const(m_menus->fileTypes))
-            type->setChecked(true);
-        applyFileTypesMenu();
-    });
-    for (QAction *type : std::as_const(m.fileTypes))
-        connect(type, &QAction::triggered, this, &frmAlbumPrinter::applyFileTypesMenu);
+    ConnectFileTypesMenu({m.fileTypesMenu, m.allFileTypes, m.fileTypes}, this,
+                         [this](const QString &pattern) { applyPattern(pattern); });
     for (QAction *toggle : {m.tbBitmap, m.tbGif, m.tbJpeg, m.tbIcon})
         connect(toggle, &QAction::triggered, this, &frmAlbumPrinter::applyFileTypeButtons);
 
@@ -124,16 +119,8 @@ void frmAlbumPrinter::connectCommands()
     });
 
     // Favourite folders.
-    connect(m.tbAddFavoriteFolders, &QAction::triggered, this,
-            [this] { FavoriteFolders::Add(m_folders->path()); });
-    connect(m.addFavoriteMenu, &QMenu::aboutToShow, this,
-            [this] { fillFavorites(m_menus->addFavoriteMenu); });
-    connect(m.removeFavoriteMenu, &QMenu::aboutToShow, this,
-            [this] { fillFavorites(m_menus->removeFavoriteMenu); });
-    connect(m.addFavoriteMenu, &QMenu::triggered, this,
-            [this](QAction *entry) { openFavorite(entry->text()); });
-    connect(m.removeFavoriteMenu, &QMenu::triggered, this,
-            [](QAction *entry) { FavoriteFolders::Remove(entry->text()); });
+    ConnectFavoriteMenus(m.tbAddFavoriteFolders, m.addFavoriteMenu, m.removeFavoriteMenu, m_drives,
+                         m_folders);
 
     // Layout dialogs and templates.
     connect(m.layout, &QAction::triggered, this, [this] { openLayoutDialog(SetDefaultLayout); });
@@ -410,14 +397,6 @@ void frmAlbumPrinter::SetScale(int unitCode)
 
 // File-type filters -------------------------------------------------------------
 
-void frmAlbumPrinter::applyFileTypesMenu()
-{
-    QList<bool> checked;
-    for (const QAction *type : std::as_const(m_menus->fileTypes))
-        checked.append(type->isChecked());
-    applyPattern(ApplyFileTypesMenu(checked));
-}
-
 void frmAlbumPrinter::applyFileTypeButtons()
 {
     const AlbumPrinterMenus &m = *m_menus;
@@ -441,22 +420,6 @@ void frmAlbumPrinter::applyPattern(const QString &pattern)
 }
 
 // Favourites and templates ---------------------------------------------------------
-
-void frmAlbumPrinter::fillFavorites(QMenu *menu)
-{
-    menu->clear();
-    for (const QString &entry : FavoriteFolders::List())
-        menu->addAction(entry);
-}
-
-void frmAlbumPrinter::openFavorite(const QString &entry)
-{
-    const QString path = FavoriteFolders::ExistingFolder(entry);
-    if (path.isEmpty())
-        return;
-    m_drives->setDriveFor(path);
-    m_folders->setPath(path);
-}
 
 void frmAlbumPrinter::fillTemplates()
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmItemSet.h"
 
+#include "DialogButtons.h"
 #include "Doc.h"
 #include "LabelPage.h"
 #include "PhotoItem.h"
@@ -8,7 +9,6 @@
 
 #include <QDialogButtonBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,17 +33,8 @@ frmItemSet::frmItemSet(PhotoItem &photo, QWidget *parent)
     m_tabs->addTab(m_label, tr("&Label"));
     m_tabs->tabBar()->setTabData(1, QStringLiteral("Label"));
 
-    auto *ok = new QPushButton(tr("Ok"), this);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    // The box orders the two buttons the desktop's way; Escape cancels.
-    auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox *buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmItemSet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &frmItemSet::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);

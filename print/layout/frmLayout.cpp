@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmLayout.h"
 
+#include "DialogButtons.h"
 #include "DocControl.h"
 #include "LabelKinds.h"
 #include "LayoutControls.h"
@@ -123,15 +124,8 @@ frmLayout::frmLayout(DocControl &host, float printableWidth, float printableHeig
     m_unit->setObjectName(QStringLiteral("lblUnit"));
     m_unit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_unit->setMinimumWidth(48);
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    ok->setDefault(true);
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    QDialogButtonBox *buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmLayout::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &frmLayout::reject);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(unitCaption);

@@ -36,6 +36,20 @@ bool SamePaper(const PaperInfo &a, const PaperInfo &b)
 // More than this and the message would run off the screen.
 constexpr int ListedWarnings = 15;
 
+// False for an empty list, or when no page can be laid out (the user is told why).
+bool LaidOut(DocControl &control, QWidget *owner, Messenger *messenger)
+{
+    if (control.aDoc().Count() == 0)
+        return false;
+    const PrintResult layout = control.PrepareLayout();
+    if (layout.status == PrintResult::Refused) {
+        if (!layout.error.isEmpty())
+            Tell(messenger, owner, MessageIcon::Information, layout.error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString PictureWarningText(const QList<PictureWarning> &warnings)
@@ -78,14 +92,8 @@ bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, Pa
 void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
               const PrintDialogRunner &runDialog)
 {
-    if (control.aDoc().Count() == 0)
+    if (!LaidOut(control, owner, messenger))
         return;
-    const PrintResult layout = control.PrepareLayout();
-    if (layout.status == PrintResult::Refused) {
-        if (!layout.error.isEmpty())
-            Tell(messenger, owner, MessageIcon::Information, layout.error);
-        return;
-    }
 
     PageRanges pages;
     const PaperInfo before = control.DP().paperTwips();
@@ -125,14 +133,8 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
 
 void Preview(DocControl &control, QWidget *owner, Messenger *messenger)
 {
-    if (control.aDoc().Count() == 0)
+    if (!LaidOut(control, owner, messenger))
         return;
-    const PrintResult layout = control.PrepareLayout();
-    if (layout.status == PrintResult::Refused) {
-        if (!layout.error.isEmpty())
-            Tell(messenger, owner, MessageIcon::Information, layout.error);
-        return;
-    }
     frmPrintPreview window(control, owner, messenger);
     const std::int32_t unit = control.aDoc().PrintScale();
     window.paperWidth = control.DP().PaperWidth(unit);

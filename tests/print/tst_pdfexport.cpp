@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Doc.h"
 #include "DocFile.h"
+#include "LayoutStore.h"
 #include "PdfExport.h"
 #include "PrintDialog.h"
 #include "SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLocale>
 #include <QPageRanges>
 #include <QPageSize>
@@ -57,6 +59,50 @@ QString PdfPageSize(const QString &pdf)
     }
     return QStringLiteral("no page size");
 }
+// The PDF's pages as pdftoppm draws them; empty when it cannot.
+QList<QImage> RenderedPages(const QString &pdf)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    QList<QImage> pages;
+    if (tool.isEmpty())
+        return pages;
+    const QString root = pdf + QStringLiteral("-page");
+    QProcess draw;
+    draw.start(tool,
+               {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, root});
+    if (!draw.waitForFinished(60000)) {
+        draw.kill();
+        draw.waitForFinished(5000);
+        return pages;
+    }
+    const QFileInfo base(root);
+    const QStringList files =
+        QDir(base.path())
+            .entryList({base.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name);
+    for (const QString &file : files)
+        pages.append(
+            QImage(base.path() + QLatin1Char('/') + file).convertToFormat(QImage::Format_RGB32));
+    return pages;
+}
+
+// How many pixels differ by more than JPEG noise in any channel.
+qsizetype DifferentPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return qsizetype(a.width()) * a.height() + 1;
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if (qAbs(qRed(pa[x]) - qRed(pb[x])) > 12 || qAbs(qGreen(pa[x]) - qGreen(pb[x])) > 12 ||
+                qAbs(qBlue(pa[x]) - qBlue(pb[x])) > 12)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class TestPdfExport : public QObject
@@ -77,6 +123,7 @@ private slots:
     void paperFollowsTheStoredChoice_data();
     void paperFollowsTheStoredChoice();
     void programTakesRelativePaths();
+    void templatePrintsLikeItsLayout();
 
 private:
     QString writeDocument(int pictures);
@@ -395,6 +442,84 @@ void TestPdfExport::programTakesRelativePaths()
     QVERIFY(run.exitCode() != 0);
     const QString missing = QString::fromUtf8(run.readAllStandardError());
     QVERIFY2(missing.contains(m_dir->filePath(QStringLiteral("none.kvd"))), qPrintable(missing));
+}
+
+// A layout saved as a template, the current layout then set back to a first
+// run's and the template loaded again: the program, started afresh each time,
+// prints the same pages as from the layout itself.
+void TestPdfExport::templatePrintsLikeItsLayout()
+{
+    const QString program = QStringLiteral(KELVORA_BIN_DIR "/kelvora");
+    QVERIFY(QFileInfo(program).isExecutable());
+    // A bare picture list, so the pages take the stored layout.
+    const QString list = m_dir->filePath(QStringLiteral("list.kvd"));
+    {
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        out << DocFile::FileMark << "\r\n";
+        for (const char *name : {"red_300x200.png", "green_200x300.jpg", "blue_100x100.png"})
+            out << DocFile::AddNewTag << "\r\n"
+                << Fixtures << name << "\r\n"
+                << DocFile::EndTag << "\r\n\r\n";
+    }
+    const auto printed = [&](const QString &name) {
+        const QString pdf = m_dir->filePath(name);
+        QProcess run;
+        run.start(program, {QStringLiteral("/PrintToPDF"), list, pdf});
+        if (!run.waitForFinished(60000)) {
+            run.kill();
+            run.waitForFinished(5000);
+            qWarning() << "/PrintToPDF did not finish";
+            return QList<QImage>();
+        }
+        if (run.exitCode() != 0)
+            qWarning() << run.readAllStandardError();
+        return RenderedPages(pdf);
+    };
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm is not installed");
+
+    // Pictures of 3 x 4 cm; the template adds its own look on top.
+    const auto plainLayout = [](Doc &doc) {
+        doc.setPrintScale(5);
+        doc.DefaultPhoto().setPrintScale(5);
+        doc.DefaultPhoto().setPrintWidth(3);
+        doc.DefaultPhoto().setPrintHeight(4);
+        doc.DefaultLabel().setPrintScale(5);
+    };
+    Doc layout;
+    plainLayout(layout);
+    layout.DocSetting().setHAlignment(2);
+    layout.DocSetting().setSpacingX(0.3f);
+    layout.Header().setStyle(HeaderFooter::PageNo);
+    layout.DefaultPhoto().setPrintWidth(2.5f);
+    layout.DefaultPhoto().setClipShape(3);
+    layout.DefaultPhoto().setFrame(true);
+    layout.DefaultLabel().setStyle(ItemLabel::None);
+    LayoutStore::SaveSetting(layout);
+    LayoutStore::SaveTemplate(layout, QStringLiteral("Ovals"));
+    const QList<QImage> original = printed(QStringLiteral("layout.pdf"));
+
+    Doc plainDoc;
+    plainLayout(plainDoc);
+    LayoutStore::SaveSetting(plainDoc);
+    const QList<QImage> plain = printed(QStringLiteral("plain.pdf"));
+
+    Doc reloaded;
+    QCOMPARE(
+        LayoutStore::GetSetting(reloaded, LayoutStore::TemplatePrefix(QStringLiteral("Ovals"))),
+        QStringList());
+    LayoutStore::SaveSetting(reloaded);
+    const QList<QImage> again = printed(QStringLiteral("again.pdf"));
+
+    QVERIFY(!original.isEmpty());
+    QCOMPARE(again.size(), original.size());
+    for (int i = 0; i < original.size(); ++i)
+        QCOMPARE(DifferentPixels(again.at(i), original.at(i)), qsizetype(0));
+    // The layout shows on the page at all: a first run's prints otherwise.
+    QVERIFY(!plain.isEmpty());
+    QVERIFY(DifferentPixels(plain.first(), original.first()) > 100);
 }
 
 QTEST_MAIN(TestPdfExport)

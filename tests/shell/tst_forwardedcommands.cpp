@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command lines forwarded by other copies while the Album Printer is busy in
-// a dialog or a print: they are answered at once and carried out afterwards.
+// a dialog (its own or a layout dialog) or a print: they are answered at once and carried out
+// afterwards.
+#include "AlbumPrinterMenus.h"
 #include "AlbumPrinterWindow.h"
 #include "CommandDispatcher.h"
 #include "CommandQueue.h"
@@ -9,6 +11,7 @@
 #include "EventLoopGuard.h"
 #include "ImagePrinterSystem.h"
 #include "InstanceLink.h"
+#include "LayoutStore.h"
 #include "Messages.h"
 #include "ModalHelper.h"
 #include "PrintListBox.h"
@@ -16,10 +19,13 @@
 #include "frmAlbumPrinter.h"
 #include "frmOnPrinting.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -175,18 +181,59 @@ void TestForwardedCommands::forwardWhileBusy()
 void TestForwardedCommands::waitsForBusyWindow_data()
 {
     QTest::addColumn<QString>("busy");
-    QTest::newRow("item setting") << "item setting";
-    QTest::newRow("message box") << "message box";
-    QTest::newRow("print progress") << "print progress";
+    // For the layout dialogs: the buttons pressed once the commands are
+    // queued, each of which writes into the document the dialog holds.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<bool>("asksToSave");
+    QTest::newRow("item setting") << "item setting" << QStringList() << true;
+    QTest::newRow("message box") << "message box" << QStringList() << false;
+    QTest::newRow("print progress") << "print progress" << QStringList() << false;
+    // A new layout changes every item of the list, so the open asks too.
+    QTest::newRow("layout") << "layout" << QStringList{"cmdOk"} << true;
+    QTest::newRow("layout wizard") << "layout wizard" << QStringList{"cmdFinish"} << true;
+    QTest::newRow("load save layout")
+        << "load save layout" << QStringList{"cmdNew", "cmdSave", "cmdLoad"} << true;
 }
 
 void TestForwardedCommands::waitsForBusyWindow()
 {
     QFETCH(QString, busy);
+    QFETCH(QStringList, clicks);
+    QFETCH(bool, asksToSave);
     PrintListBox *list = m_window->printListBox();
     QSignalSpy dispatched(&m_server->commands(), &CommandQueue::dispatched);
 
-    if (busy == QLatin1String("item setting")) {
+    if (!clicks.isEmpty()) {
+        WhenModal([this, clicks](QWidget *modal) {
+            forwardWhileBusy();
+            // A message from the dialog (a refused value) would leave it open.
+            QStringList messages;
+            QTimer answer;
+            answer.setInterval(20);
+            connect(&answer, &QTimer::timeout, this, [&messages] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    messages.append(box->text());
+                    box->done(0);
+                }
+            });
+            answer.start();
+            for (const QString &name : clicks) {
+                auto *button = modal->findChild<QPushButton *>(name);
+                QVERIFY2(button, qPrintable(name));
+                button->click();
+                if (name == QLatin1String("cmdNew"))
+                    QTest::keyClicks(modal->findChild<QLineEdit *>(QStringLiteral("txtLayout")),
+                                     QStringLiteral("Forwarded"));
+            }
+            QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+            QVERIFY2(!modal->isVisible(), "the dialog stayed open");
+        });
+        const AlbumPrinterMenus &menus = m_window->menus();
+        QAction *command = busy == QLatin1String("layout")          ? menus.layout
+                           : busy == QLatin1String("layout wizard") ? menus.layoutWizard
+                                                                    : menus.loadSaveLayout;
+        command->trigger();
+    } else if (busy == QLatin1String("item setting")) {
         // The dialog edits the item in place: the forwarded open would
         // destroy it under the dialog.
         WhenModal([this](QWidget *modal) {
@@ -236,7 +283,7 @@ void TestForwardedCommands::waitsForBusyWindow()
 
     // The edited list is not dropped without a word: the queued open asks.
     bool asked = false;
-    if (busy == QLatin1String("item setting")) {
+    if (asksToSave) {
         WhenModalOf<QMessageBox>(
             [&asked](QMessageBox *box) {
                 asked = true;
@@ -249,12 +296,14 @@ void TestForwardedCommands::waitsForBusyWindow()
     while (dispatched.size() < 2 && dispatched.wait(5000)) {
     }
     QCOMPARE(dispatched.size(), 2);
-    QCOMPARE(asked, busy == QLatin1String("item setting"));
+    QCOMPARE(asked, asksToSave);
     QCOMPARE(m_messages.shown, QStringList{});
     QStringList expected(6, m_dir.filePath(QStringLiteral("a.png")));
     expected.append(m_added);
     QCOMPARE(Rows(list), expected);
     QCOMPARE(m_window->document().Count(), 7);
+    if (busy == QLatin1String("load save layout"))
+        QVERIFY(LayoutStore::TemplateNames().contains(QStringLiteral("Forwarded")));
 }
 
 QTEST_MAIN(TestForwardedCommands)

@@ -10,9 +10,12 @@
 #include <QRect>
 #include <QStandardPaths>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
+
+constexpr int ToolSeconds = 5;
 
 struct Window
 {
@@ -21,6 +24,14 @@ struct Window
 };
 
 } // namespace
+
+// Waits until expr holds, failing with the reason when it does not in time or
+// when a tool it runs gets stuck.
+#define WAIT_FOR(expr, ms)                                                                         \
+    do {                                                                                           \
+        const QString why = waitFor([&] { return bool(expr); }, ms, #expr);                        \
+        QVERIFY2(why.isEmpty(), qPrintable(why));                                                  \
+    } while (false)
 
 class TestRealTray : public QObject
 {
@@ -34,6 +45,7 @@ private slots:
 private:
     QProcessEnvironment displayEnvironment() const;
     QString xdotool(const QStringList &arguments) const;
+    QString waitFor(const std::function<bool()> &check, int ms, const char *what) const;
     QList<Window> visibleProgramWindows() const;
     Window findTrayIcon() const;
     void startTray();
@@ -43,6 +55,8 @@ private:
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_tray;
     std::unique_ptr<QProcess> m_program;
+    // Why the last xdotool call gave nothing; shown by the waits that fail.
+    mutable QString m_toolFailure;
 };
 
 QProcessEnvironment TestRealTray::displayEnvironment() const
@@ -58,11 +72,38 @@ QProcessEnvironment TestRealTray::displayEnvironment() const
 
 QString TestRealTray::xdotool(const QStringList &arguments) const
 {
+    // A tool stuck on the X server is killed, so the waits around it end
+    // with a message instead of outliving the test's time limit.
     QProcess p;
     p.setProcessEnvironment(displayEnvironment());
     p.start(QStringLiteral("xdotool"), arguments);
-    p.waitForFinished(10000);
+    if (!p.waitForFinished(ToolSeconds * 1000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        m_toolFailure = QStringLiteral("xdotool %1 did not finish within %2 s")
+                            .arg(arguments.join(QLatin1Char(' ')))
+                            .arg(ToolSeconds);
+        return QString();
+    }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString TestRealTray::waitFor(const std::function<bool()> &check, int ms, const char *what) const
+{
+    // Not QTRY: it counts polling steps, not time, and each check here runs
+    // tools that block, so its limit could stretch many times over.
+    const bool held = QTest::qWaitFor(
+        [&] {
+            m_toolFailure.clear();
+            const bool holds = check();
+            return !m_toolFailure.isEmpty() || holds;
+        },
+        ms);
+    if (!m_toolFailure.isEmpty())
+        return m_toolFailure;
+    if (!held)
+        return QStringLiteral("%1: not so within %2 ms").arg(QLatin1String(what)).arg(ms);
+    return QString();
 }
 
 QList<Window> TestRealTray::visibleProgramWindows() const
@@ -71,6 +112,8 @@ QList<Window> TestRealTray::visibleProgramWindows() const
     const QStringList ids =
         xdotool({"search", "--onlyvisible", "--class", "kelvora"}).split('\n', Qt::SkipEmptyParts);
     for (const QString &id : ids) {
+        if (!m_toolFailure.isEmpty())
+            break;
         QRect r;
         const QStringList lines =
             xdotool({"getwindowgeometry", "--shell", id}).split('\n', Qt::SkipEmptyParts);
@@ -108,8 +151,7 @@ void TestRealTray::startTray()
                   {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
                    "--heighttype", "pixel", "--height", "32", "--transparent", "false"});
     QVERIFY2(m_tray->waitForStarted(), "trayer does not start");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !xdotool({"search", "--onlyvisible", "--class", "trayer"}).trimmed().isEmpty(), 10000);
+    WAIT_FOR(!xdotool({"search", "--onlyvisible", "--class", "trayer"}).trimmed().isEmpty(), 10000);
 }
 
 void TestRealTray::stop(std::unique_ptr<QProcess> &process)
@@ -167,33 +209,36 @@ void TestRealTray::trayMenuEndsTheProgram()
     QVERIFY(m_program->waitForStarted());
 
     // The icon appears in the tray, beside the launcher toolbar.
-    QTRY_VERIFY_WITH_TIMEOUT(!findTrayIcon().id.isEmpty(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleProgramWindows().size() == 2, 10000);
+    WAIT_FOR(!findTrayIcon().id.isEmpty(), 15000);
+    WAIT_FOR(visibleProgramWindows().size() == 2, 10000);
 
     // The panel restarts: the icon comes back.
     stop(m_tray);
-    QTRY_VERIFY_WITH_TIMEOUT(findTrayIcon().id.isEmpty(), 10000);
+    WAIT_FOR(findTrayIcon().id.isEmpty(), 10000);
     startTray();
-    QTRY_VERIFY_WITH_TIMEOUT(!findTrayIcon().id.isEmpty(), 15000);
+    if (QTest::currentTestFailed())
+        return;
+    WAIT_FOR(!findTrayIcon().id.isEmpty(), 15000);
     QCOMPARE(m_program->state(), QProcess::Running);
 
     // A left click opens the tray menu at the mouse.
+    m_toolFailure.clear();
     const Window icon = findTrayIcon();
     const QPoint at = icon.geometry.center();
     const QList<Window> before = visibleProgramWindows();
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    QVERIFY2(m_toolFailure.isEmpty(), qPrintable(m_toolFailure));
     Window menu;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (const Window &w : visibleProgramWindows()) {
-                const bool known = std::any_of(before.cbegin(), before.cend(),
-                                               [&w](const Window &b) { return b.id == w.id; });
-                if (!known && w.geometry.height() > 40)
-                    menu = w;
-            }
-            return !menu.id.isEmpty();
-        }(),
-        10000);
+    const auto menuShown = [&] {
+        for (const Window &w : visibleProgramWindows()) {
+            const bool known = std::any_of(before.cbegin(), before.cend(),
+                                           [&w](const Window &b) { return b.id == w.id; });
+            if (!known && w.geometry.height() > 40)
+                menu = w;
+        }
+        return !menu.id.isEmpty();
+    };
+    WAIT_FOR(menuShown(), 10000);
     // Kept on the screen, the menu still lies next to the mouse.
     QVERIFY2(menu.geometry.adjusted(-4, -4, 4, 4).contains(at) ||
                  qAbs(menu.geometry.right() - at.x()) < 40,
@@ -207,11 +252,12 @@ void TestRealTray::trayMenuEndsTheProgram()
 
     // E&xit: the program ends, and its icon leaves the tray.
     xdotool({"key", "x"});
+    QVERIFY2(m_toolFailure.isEmpty(), qPrintable(m_toolFailure));
     QVERIFY(m_program->waitForFinished(15000));
     QCOMPARE(m_program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program->exitCode(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(findTrayIcon().id.isEmpty(), 10000);
-    QVERIFY(visibleProgramWindows().isEmpty());
+    WAIT_FOR(findTrayIcon().id.isEmpty(), 10000);
+    WAIT_FOR(visibleProgramWindows().isEmpty(), 5000);
     QCOMPARE(m_tray->state(), QProcess::Running);
 }
 

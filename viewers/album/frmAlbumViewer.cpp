@@ -5,8 +5,8 @@
 #include "AlbumViewerMenus.h"
 #include "CellPicture.h"
 #include "DriveList.h"
-#include "FavoriteFolders.h"
-#include "FileTypes.h"
+#include "FavoriteMenus.h"
+#include "FileTypesMenu.h"
 #include "FolderList.h"
 #include "Messages.h"
 #include "PictureDecoder.h"
@@ -142,13 +142,8 @@ void frmAlbumViewer::connectCommands()
     connect(m.refresh, &QAction::triggered, this, &frmAlbumViewer::Refresh);
     connect(m.close, &QAction::triggered, this, &QWidget::close);
     connect(m.exit, &QAction::triggered, this, &frmAlbumViewer::Exit);
-    connect(m.allFileTypes, &QAction::triggered, this, [this] {
-        for (QAction *type : std::as_const(m_menus->fileTypes))
-            type->setChecked(true);
-        applyFileTypesMenu();
-    });
-    for (QAction *type : std::as_const(m.fileTypes))
-        connect(type, &QAction::triggered, this, &frmAlbumViewer::applyFileTypesMenu);
+    ConnectFileTypesMenu({m.fileTypesMenu, m.allFileTypes, m.fileTypes}, this,
+                         [this](const QString &pattern) { applyPattern(pattern); });
 
     connect(m.copy, &QAction::triggered, this, &frmAlbumViewer::Copy);
     connect(m.viewAreaSetting, &QAction::triggered, this, &frmAlbumViewer::ViewAreaSetting);
@@ -168,16 +163,8 @@ void frmAlbumViewer::connectCommands()
     connect(m.tbHelp, &QAction::triggered, this, &frmAlbumViewer::openHelp);
 
     // Favourites. The remove button adds nothing: only its list removes.
-    connect(m.tbAddFavoriteFolders, &QAction::triggered, this,
-            [this] { FavoriteFolders::Add(m_folders->path()); });
-    connect(m.addFavoriteMenu, &QMenu::aboutToShow, this,
-            [this] { fillFavorites(m_menus->addFavoriteMenu); });
-    connect(m.removeFavoriteMenu, &QMenu::aboutToShow, this,
-            [this] { fillFavorites(m_menus->removeFavoriteMenu); });
-    connect(m.addFavoriteMenu, &QMenu::triggered, this,
-            [this](QAction *entry) { openFavorite(entry->text()); });
-    connect(m.removeFavoriteMenu, &QMenu::triggered, this,
-            [](QAction *entry) { FavoriteFolders::Remove(entry->text()); });
+    ConnectFavoriteMenus(m.tbAddFavoriteFolders, m.addFavoriteMenu, m.removeFavoriteMenu, m_drives,
+                         m_folders);
 
     connect(m.tbAddToList, &QAction::triggered, this, &frmAlbumViewer::AddToAlbumPrintList);
     connect(m.popAddToList, &QAction::triggered, this, &frmAlbumViewer::AddToAlbumPrintList);
@@ -573,12 +560,8 @@ void frmAlbumViewer::Refresh()
     redraw();
 }
 
-void frmAlbumViewer::applyFileTypesMenu()
+void frmAlbumViewer::applyPattern(const QString &pattern)
 {
-    QList<bool> checked;
-    for (const QAction *type : std::as_const(m_menus->fileTypes))
-        checked.append(type->isChecked());
-    const QString pattern = ApplyFileTypesMenu(checked);
     if (pattern.isEmpty()) {
         m_files->setEnabled(false);
         return;
@@ -589,22 +572,6 @@ void frmAlbumViewer::applyFileTypesMenu()
         m_files->setListIndex(0);
     else
         drawPage();
-}
-
-void frmAlbumViewer::fillFavorites(QMenu *menu)
-{
-    menu->clear();
-    for (const QString &entry : FavoriteFolders::List())
-        menu->addAction(entry);
-}
-
-void frmAlbumViewer::openFavorite(const QString &entry)
-{
-    const QString path = FavoriteFolders::ExistingFolder(entry);
-    if (path.isEmpty())
-        return;
-    m_drives->setDriveFor(path);
-    m_folders->setPath(path);
 }
 
 // Closing ---------------------------------------------------------------------------

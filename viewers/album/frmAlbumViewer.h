@@ -114,9 +114,7 @@ private:
 
     void chooseDrive(const QString &root);
     void changeFolder();
-    void applyFileTypesMenu();
-    void fillFavorites(QMenu *menu);
-    void openFavorite(const QString &entry);
+    void applyPattern(const QString &pattern);
     void openHelp();
     void openAlbumPrinter();
     void updateCommandStates();

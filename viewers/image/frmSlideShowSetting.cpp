@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmSlideShowSetting.h"
 
+#include "DialogButtons.h"
 #include "Messages.h"
 #include "SlideShowSettings.h"
 #include "ValueText.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -81,15 +81,8 @@ frmSlideShowSetting::frmSlideShowSetting(QWidget *parent)
     m_keepLast = CheckBox(this, "chkKeepLastOnScreen",
                           QStringLiteral("Keep Last Picture on Screen"), stored.keepLast);
 
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("cmdOk"));
-    ok->setDefault(true);
-    QPushButton *cancel =
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &frmSlideShowSetting::cmdOk_Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox *buttons = OkCancelButtons(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmSlideShowSetting::cmdOk_Click);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(interval);

@@ -5,7 +5,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 class QToolButton;
 
 namespace kelvora {
