@@ -73,6 +73,22 @@ void PrintListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->restore();
 }
 
+void PrintListDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                        const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A thumbnail keeps its colours on the highlighted row; the style would
+    // otherwise tint it with the highlight.
+    const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
+    if (thumbnail.isNull())
+        return;
+    const QPixmap pixmap = QPixmap::fromImage(thumbnail);
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    option->icon = icon;
+}
+
 QSize PrintListDelegate::sizeHint(const QStyleOptionViewItem &option,
                                   const QModelIndex &index) const
 {
