@@ -2,6 +2,7 @@
 #include "PrintListModel.h"
 
 #include "Doc.h"
+#include "RowThumbnails.h"
 
 #include <QFileInfo>
 
@@ -25,9 +26,57 @@ QVariant PrintListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return QVariant();
-    if (role == Qt::DisplayRole)
+    switch (role) {
+    case Qt::DisplayRole:
         return rowText(index.row());
-    return QVariant();
+    case Qt::DecorationRole:
+        return decoration(index.row());
+    case OwnLookRole: {
+        const PhotoItem *item = m_doc->Item(index.row() + 1);
+        return item && !isBlank(index.row()) &&
+               (!item->AsDefault() || !item->ItemLabel().AsDefault());
+    }
+    case PictureFileRole:
+        return isBlank(index.row()) ? QString() : rowText(index.row());
+    default:
+        return QVariant();
+    }
+}
+
+QVariant PrintListModel::decoration(int row) const
+{
+    if (!m_thumbnails)
+        return QVariant();
+    if (isBlank(row))
+        return m_thumbnails->blankCell();
+    const QImage thumbnail = m_thumbnails->thumbnail(rowText(row));
+    return thumbnail.isNull() ? m_thumbnails->placeholder() : thumbnail;
+}
+
+void PrintListModel::setThumbnails(RowThumbnails *thumbnails)
+{
+    if (m_thumbnails)
+        disconnect(m_thumbnails, nullptr, this, nullptr);
+    m_thumbnails = thumbnails;
+    if (thumbnails)
+        connect(thumbnails, &RowThumbnails::thumbnailReady, this,
+                &PrintListModel::thumbnailArrived);
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+}
+
+RowThumbnails *PrintListModel::thumbnails() const
+{
+    return m_thumbnails;
+}
+
+void PrintListModel::thumbnailArrived(const QString &path)
+{
+    // The same file may stand in several rows.
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!isBlank(row) && rowText(row) == path)
+            emit dataChanged(index(row), index(row), {Qt::DecorationRole});
+    }
 }
 
 QString PrintListModel::rowText(int row) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,6 +10,7 @@
 namespace kelvora {
 
 class Doc;
+class RowThumbnails;
 
 // The print list as rows over the document: row i (from 0) is document item
 // i + 1. Every change of the list goes through here, so the rows and the
@@ -19,6 +21,14 @@ class PrintListModel : public QAbstractListModel
 
 public:
     static const QString BlankRow; // "---Blank---"
+
+    enum Role
+    {
+        // bool: the item keeps its own look (its "Set As Default" is off).
+        OwnLookRole = Qt::UserRole + 1,
+        // The picture file of the row; empty for a blank cell.
+        PictureFileRole,
+    };
 
     explicit PrintListModel(Doc *doc, QObject *parent = nullptr);
 
@@ -54,6 +64,11 @@ public:
     // successful load leaves the list unmodified.
     bool load(const std::function<bool(Doc &)> &load);
 
+    // Where the rows' thumbnails (DecorationRole) come from; none: no
+    // decoration. Not owned.
+    void setThumbnails(RowThumbnails *thumbnails);
+    RowThumbnails *thumbnails() const;
+
     // Changed since it was opened or saved.
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
@@ -65,8 +80,11 @@ signals:
 private:
     void appendItem(const QString &name, const QString &folder, bool blank);
     void touched();
+    QVariant decoration(int row) const;
+    void thumbnailArrived(const QString &path);
 
     Doc *m_doc;
+    QPointer<RowThumbnails> m_thumbnails;
     bool m_modified = false;
 };
 

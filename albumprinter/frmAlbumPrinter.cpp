@@ -16,6 +16,7 @@
 #include "PrintListModel.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
+#include "ThumbnailFeed.h"
 #include "Twips.h"
 #include "Units.h"
 #include "WindowRegistry.h"
@@ -199,6 +200,7 @@ void frmAlbumPrinter::buildPanes()
     m_model = new PrintListModel(m_doc, this);
     m_list = new PrintListBox;
     m_list->setModel(m_model);
+    AttachRowThumbnails(m_list, m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
     m_upButton =

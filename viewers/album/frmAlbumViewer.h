@@ -12,6 +12,7 @@
 
 class QFrame;
 class QLabel;
+class QMimeData;
 class QStatusBar;
 
 namespace kelvora {
@@ -70,6 +71,16 @@ public:
 
     // Makes the folder current, as choosing it in the folder list does.
     bool openFolder(const QString &path);
+
+    // What dragging a cell out hands over: the cell's file as a URL, to be
+    // copied, never moved (the folder shown here must not lose files).
+    struct CellDrag
+    {
+        std::unique_ptr<QMimeData> data; // null: the cell shows no picture
+        Qt::DropActions actions = Qt::IgnoreAction;
+        Qt::DropAction defaultAction = Qt::IgnoreAction;
+    };
+    CellDrag cellDrag(int index) const;
 
 public slots:
     void Page(kelvora::PageCommand command);

@@ -116,18 +116,29 @@ void frmAlbumViewer::Delete()
     m_files->setListIndex(selected >= 0 && selected < count ? selected : count - 1);
 }
 
+frmAlbumViewer::CellDrag frmAlbumViewer::cellDrag(int index) const
+{
+    CellDrag drag;
+    if (index < 0 || index >= m_cells.size() || !m_cells[index].Loaded)
+        return drag;
+    drag.data = std::make_unique<QMimeData>();
+    drag.data->setUrls({QUrl::fromLocalFile(m_cells[index].FullPath)});
+    drag.actions = Qt::CopyAction;
+    drag.defaultAction = Qt::CopyAction;
+    return drag;
+}
+
 void frmAlbumViewer::startDrag(int index)
 {
-    if (index < 0 || index >= m_cells.size() || !m_cells[index].Loaded)
+    CellDrag cell = cellDrag(index);
+    if (!cell.data)
         return;
-    auto *data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(m_cells[index].FullPath)});
     auto *drag = new QDrag(m_cellWidgets[index]);
-    drag->setMimeData(data);
+    drag->setMimeData(cell.data.release());
     const QImage &picture = m_cellWidgets[index]->picture();
     if (!picture.isNull())
         drag->setPixmap(QPixmap::fromImage(picture.scaled(96, 96, Qt::KeepAspectRatio)));
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    drag->exec(cell.actions, cell.defaultAction);
 }
 
 void frmAlbumViewer::ViewAreaSetting()

@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -68,6 +69,7 @@ private slots:
     void autoShowLoopsBackToTheFirstFile();
     void autoShowStoppedByEscAndFolderChange();
     void cellSelectionAndEmptyCells();
+    void cellDragCarriesItsFileToCopy();
     void deletingTheLastFileSelectsTheNewLast();
     void storedTimerRoundsToWholeSeconds();
     void shrinkingSnapsBack();
@@ -362,6 +364,31 @@ void TestAlbumViewer::cellSelectionAndEmptyCells()
     QCOMPARE(viewer->SelectedCell(), 2);
     for (int i = 0; i < 4; ++i)
         QVERIFY(!viewer->highlight(i)->isVisible());
+}
+
+void TestAlbumViewer::cellDragCarriesItsFileToCopy()
+{
+    auto viewer = openViewer(3);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->pendingCells(), 0, 20000);
+    // One file on, so a cell's file is not simply the folder's n-th one.
+    viewer->menus().tbNext->trigger();
+    QCOMPARE(viewer->fileList()->ListIndex(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->pendingCells(), 0, 20000);
+
+    const frmAlbumViewer::CellDrag drag = viewer->cellDrag(1);
+    QVERIFY(drag.data);
+    QVERIFY(drag.data->hasFormat(QStringLiteral("text/uri-list")));
+    QCOMPARE(drag.data->urls(),
+             QList<QUrl>{QUrl::fromLocalFile(m_dir->filePath(QStringLiteral("02.png")))});
+    QCOMPARE(drag.actions, Qt::DropActions(Qt::CopyAction));
+    QCOMPARE(drag.defaultAction, Qt::CopyAction);
+
+    // Cells past the folder's end, and numbers outside the grid, give nothing.
+    for (int index : {2, 3, -1, viewer->cellCount()}) {
+        const frmAlbumViewer::CellDrag none = viewer->cellDrag(index);
+        QVERIFY2(!none.data, qPrintable(QString::number(index)));
+        QCOMPARE(none.actions, Qt::DropActions(Qt::IgnoreAction));
+    }
 }
 
 void TestAlbumViewer::deletingTheLastFileSelectsTheNewLast()
