@@ -179,6 +179,9 @@ void frmAlbumPrinter::buildPanes()
     // Pictures the user may only read (a camera card, a shared folder) are
     // still pictures to print, so read-only files stay listed.
     m_files->setReadOnlyAttribute(true);
+    // Several files at once go to the print list, by Add or by dragging.
+    m_files->setExtendedSelection(true);
+    m_files->setFileDragEnabled(true);
     m_files->setPath(m_folders->path());
     m_addAllButton = SquareButton(up, "cmdAddAll", QStringLiteral("AddAll"),
                                   QStringLiteral("Add All Items to List"), side);
@@ -201,6 +204,7 @@ void frmAlbumPrinter::buildPanes()
     m_list->setModel(m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    m_list->addAction(m_menus->deleteRows);
     m_upButton =
         SquareButton(bottom, "cmdUp", QStringLiteral("Up"), QStringLiteral("Move Item Up"), side);
     m_downButton = SquareButton(bottom, "cmdDown", QStringLiteral("Down"),
@@ -422,7 +426,8 @@ void frmAlbumPrinter::dragMoveEvent(QDragMoveEvent *event)
 
 void frmAlbumPrinter::dropEvent(QDropEvent *event)
 {
-    m_list->handleDrop(event);
+    // Files dropped beside the list go to its end.
+    m_list->handleDrop(event, -1);
 }
 
 } // namespace kelvora

@@ -61,6 +61,8 @@ public slots:
     void Add();
     void AddAll();
     void AddBlank();
+    // A blank row after the last selected row (at the end without one).
+    void InsertBlank();
     void Remove();
     void RemoveAll();
     void Up();
@@ -118,6 +120,9 @@ private:
     void openLayoutDialog(bool (*command)(DocControl &, QWidget *));
     void layoutChanged();
     void applyTemplate(const QString &name);
+    // After undo and redo: the count, the scale marks and the previews
+    // follow the restored list.
+    void followUndoStack();
     void showSlideShow();
     void showSlideShowSetting();
     void showWindow(const QString &name);
