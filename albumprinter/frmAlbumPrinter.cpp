@@ -7,6 +7,7 @@
 #include "Doc.h"
 #include "DocControl.h"
 #include "DriveList.h"
+#include "FileListView.h"
 #include "FolderList.h"
 #include "LayoutStore.h"
 #include "ListPane.h"
@@ -414,20 +415,33 @@ void frmAlbumPrinter::showListRowPreview(int row)
 
 // Drag and drop -------------------------------------------------------------------
 
+bool frmAlbumPrinter::fromFileList(QDropEvent *event) const
+{
+    // Files dragged out of the file list go exactly where they are dropped
+    // on the print list; let go anywhere else, they stay where they were.
+    if (event->source() != m_files->innerList())
+        return false;
+    event->ignore();
+    return true;
+}
+
 void frmAlbumPrinter::dragEnterEvent(QDragEnterEvent *event)
 {
-    PrintListBox::HandleDragEnter(event);
+    if (!fromFileList(event))
+        PrintListBox::HandleDragEnter(event);
 }
 
 void frmAlbumPrinter::dragMoveEvent(QDragMoveEvent *event)
 {
-    PrintListBox::HandleDragMove(event);
+    if (!fromFileList(event))
+        PrintListBox::HandleDragMove(event);
 }
 
 void frmAlbumPrinter::dropEvent(QDropEvent *event)
 {
     // Files dropped beside the list go to its end.
-    m_list->handleDrop(event, -1);
+    if (!fromFileList(event))
+        m_list->handleDrop(event, -1);
 }
 
 } // namespace kelvora

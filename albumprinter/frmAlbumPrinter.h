@@ -100,6 +100,8 @@ private:
     // false when the user cancelled (or saving failed).
     bool maySaveChanges();
     bool saveDocument();
+    // Refuses a drag that started in the file list; true when it did.
+    bool fromFileList(QDropEvent *event) const;
 
     void changeFolder();
     void chooseDrive(const QString &root);

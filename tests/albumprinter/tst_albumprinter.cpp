@@ -133,6 +133,7 @@ private slots:
     void dropsLandBetweenRows();
     void deleteInsertBlankUndoRedo();
     void templateLoadIsUndone();
+    void editMenuScreenshot();
     void saveAndOpen();
     void cancelledOpenKeepsRows();
     void saveWritesTheCurrentFile();
@@ -442,6 +443,33 @@ void TestAlbumPrinter::templateLoadIsUndone()
     LayoutStore::GetSetting(fresh);
     QCOMPARE(fresh.DefaultPhoto().Rotate(), doc.DefaultPhoto().Rotate());
     QVERIFY(fresh.DefaultPhoto().Rotate() != 90);
+    w->printList()->setModified(false);
+}
+
+// Under a real display (KELVORA_SCREENSHOT_DIR set) the screen is saved with
+// the Edit menu open over several selected files, to be looked at.
+void TestAlbumPrinter::editMenuScreenshot()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->printList()->insertFromFolder(-1, m_folder, {"p1.png", "p2.png"});
+    w->printList()->insertBlank(1);
+    lvFile *files = w->fileList();
+    QItemSelectionModel *picked = files->innerList()->selectionModel();
+    for (int row : {0, 2, 3})
+        picked->select(files->innerList()->model()->index(row, 0),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(files->SelectedIndexes(), (QList<int>{0, 2, 3}));
+    QMenu *edit = w->menus().editMenu;
+    w->menuBar()->setActiveAction(edit->menuAction());
+    QTRY_VERIFY(edit->isVisible());
+    const QString out = qEnvironmentVariable("KELVORA_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        const QPixmap screen = w->screen()->grabWindow(0);
+        QVERIFY(screen.save(out + QStringLiteral("/albumprinter-edit.png")));
+    }
+    edit->close();
     w->printList()->setModified(false);
 }
 
