@@ -69,6 +69,20 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     close = Item(file, "mnuClose", QStringLiteral("&Close"));
     exit = Item(file, "mnuExit", QStringLiteral("E&xit"));
 
+    editMenu = bar->addMenu(QStringLiteral("&Edit"));
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    undo = Item(editMenu, "mnuUndo", QStringLiteral("&Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo = Item(editMenu, "mnuRedo", QStringLiteral("&Redo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    editMenu->addSeparator();
+    insertBlank = Item(editMenu, "mnuInsertBlank", QStringLiteral("Insert &Blank"));
+    insertBlank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    deleteRows = Item(editMenu, "mnuDelete", QStringLiteral("&Delete"));
+    deleteRows->setShortcut(QKeySequence::Delete);
+    // Delete in the file list or a folder must not empty the print list.
+    deleteRows->setShortcutContext(Qt::WidgetShortcut);
+
     QMenu *option = bar->addMenu(QStringLiteral("&Option"));
     option->setObjectName(QStringLiteral("mnuOption"));
     QMenu *scale = option->addMenu(QStringLiteral("Scale"));
@@ -163,6 +177,8 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     listRemove = Item(listPopup, "mnuRemove", QStringLiteral("Remove"));
     listPopup->addSeparator();
     listRemoveAll = Item(listPopup, "mnuRemoveAll", QStringLiteral("Remove All"));
+    listPopup->addSeparator();
+    listInsertBlank = Item(listPopup, "mnuListInsertBlank", QStringLiteral("Insert Blank"));
 
     filePopup = new QMenu(window);
     filePopup->setObjectName(QStringLiteral("mnupopup2"));

@@ -32,6 +32,12 @@ struct AlbumPrinterMenus
     QList<QAction *> fileTypes; // entry k of the file-type table is fileTypes[k - 1]
     QAction *close;
     QAction *exit;
+    // "&Edit"
+    QMenu *editMenu;
+    QAction *undo;
+    QAction *redo;
+    QAction *insertBlank;
+    QAction *deleteRows; // its key works where the print list has the focus
     // "&Option"
     QAction *inch;
     QAction *cm;
@@ -82,6 +88,7 @@ struct AlbumPrinterMenus
     QAction *listDown;
     QAction *listRemove;
     QAction *listRemoveAll;
+    QAction *listInsertBlank;
     QMenu *filePopup;
     QAction *fileViewFile;
     QAction *fileAdd;

@@ -7,6 +7,7 @@
 #include "Doc.h"
 #include "DocControl.h"
 #include "DriveList.h"
+#include "FileListView.h"
 #include "FolderList.h"
 #include "LayoutStore.h"
 #include "ListPane.h"
@@ -180,6 +181,9 @@ void frmAlbumPrinter::buildPanes()
     // Pictures the user may only read (a camera card, a shared folder) are
     // still pictures to print, so read-only files stay listed.
     m_files->setReadOnlyAttribute(true);
+    // Several files at once go to the print list, by Add or by dragging.
+    m_files->setExtendedSelection(true);
+    m_files->setFileDragEnabled(true);
     m_files->setPath(m_folders->path());
     m_addAllButton = SquareButton(up, "cmdAddAll", QStringLiteral("AddAll"),
                                   QStringLiteral("Add All Items to List"), side);
@@ -203,6 +207,7 @@ void frmAlbumPrinter::buildPanes()
     AttachRowThumbnails(m_list, m_model);
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    m_list->addAction(m_menus->deleteRows);
     m_upButton =
         SquareButton(bottom, "cmdUp", QStringLiteral("Up"), QStringLiteral("Move Item Up"), side);
     m_downButton = SquareButton(bottom, "cmdDown", QStringLiteral("Down"),
@@ -412,19 +417,33 @@ void frmAlbumPrinter::showListRowPreview(int row)
 
 // Drag and drop -------------------------------------------------------------------
 
+bool frmAlbumPrinter::fromFileList(QDropEvent *event) const
+{
+    // Files dragged out of the file list go exactly where they are dropped
+    // on the print list; let go anywhere else, they stay where they were.
+    if (event->source() != m_files->innerList())
+        return false;
+    event->ignore();
+    return true;
+}
+
 void frmAlbumPrinter::dragEnterEvent(QDragEnterEvent *event)
 {
-    PrintListBox::HandleDragEnter(event);
+    if (!fromFileList(event))
+        PrintListBox::HandleDragEnter(event);
 }
 
 void frmAlbumPrinter::dragMoveEvent(QDragMoveEvent *event)
 {
-    PrintListBox::HandleDragMove(event);
+    if (!fromFileList(event))
+        PrintListBox::HandleDragMove(event);
 }
 
 void frmAlbumPrinter::dropEvent(QDropEvent *event)
 {
-    m_list->handleDrop(event);
+    // Files dropped beside the list go to its end.
+    if (!fromFileList(event))
+        m_list->handleDrop(event, -1);
 }
 
 } // namespace kelvora

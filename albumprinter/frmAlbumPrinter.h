@@ -61,6 +61,8 @@ public slots:
     void Add();
     void AddAll();
     void AddBlank();
+    // A blank row after the last selected row (at the end without one).
+    void InsertBlank();
     void Remove();
     void RemoveAll();
     void Up();
@@ -98,6 +100,8 @@ private:
     // false when the user cancelled (or saving failed).
     bool maySaveChanges();
     bool saveDocument();
+    // Refuses a drag that started in the file list; true when it did.
+    bool fromFileList(QDropEvent *event) const;
 
     void changeFolder();
     void chooseDrive(const QString &root);
@@ -115,6 +119,9 @@ private:
     void openLayoutDialog(bool (*command)(DocControl &, QWidget *));
     void layoutChanged();
     void applyTemplate(const QString &name);
+    // After undo and redo: the count, the scale marks and the previews
+    // follow the restored list.
+    void followUndoStack();
     void showSlideShow();
     void showSlideShowSetting();
     void showWindow(const QString &name);

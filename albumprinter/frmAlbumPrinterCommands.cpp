@@ -39,6 +39,7 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QUndoStack>
 
 namespace kelvora {
 
@@ -64,9 +65,29 @@ void frmAlbumPrinter::connectCommands()
     connect(m.listDown, &QAction::triggered, this, &frmAlbumPrinter::Down);
     connect(m.listRemove, &QAction::triggered, this, &frmAlbumPrinter::Remove);
     connect(m.listRemoveAll, &QAction::triggered, this, &frmAlbumPrinter::RemoveAll);
+    connect(m.listInsertBlank, &QAction::triggered, this, &frmAlbumPrinter::InsertBlank);
+
+    // Edit menu.
+    QUndoStack *steps = m_model->undoStack();
+    connect(m.undo, &QAction::triggered, this, [this, steps] {
+        steps->undo();
+        followUndoStack();
+    });
+    connect(m.redo, &QAction::triggered, this, [this, steps] {
+        steps->redo();
+        followUndoStack();
+    });
+    m.undo->setEnabled(false);
+    m.redo->setEnabled(false);
+    connect(steps, &QUndoStack::canUndoChanged, m.undo, &QAction::setEnabled);
+    connect(steps, &QUndoStack::canRedoChanged, m.redo, &QAction::setEnabled);
+    connect(m.insertBlank, &QAction::triggered, this, &frmAlbumPrinter::InsertBlank);
+    connect(m.deleteRows, &QAction::triggered, this, &frmAlbumPrinter::Remove);
 
     connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateSelectedFiles);
-    connect(m_list, &PrintListBox::picturesDropped, m_model, &PrintListModel::appendDropped);
+    // The stored default layout is the one the dialogs last left; an undone
+    // layout change takes it back too.
+    connect(m_model, &PrintListModel::layoutRestored, this, [this] { m_dc->SaveSetting(); });
     connect(m_list, &PrintListBox::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &frmAlbumPrinter::ItemSetting);
 
@@ -75,6 +96,10 @@ void frmAlbumPrinter::connectCommands()
             [this] { m_model->appendFromFolder(folder(), m_files->FileName()); });
     connect(m_files, &lvFile::pathChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
     connect(m_files, &lvFile::patternChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_files, &lvFile::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            Add();
+    });
     connect(m_files, &lvFile::mouseDown, this,
             [this](Qt::MouseButton pressed, Qt::KeyboardModifiers, int, int) {
                 if (pressed == Qt::RightButton)
@@ -183,18 +208,21 @@ void frmAlbumPrinter::updateCommandStates()
 
 void frmAlbumPrinter::Add()
 {
-    if (m_files->ListIndex() >= 0)
-        m_model->appendFromFolder(folder(), m_files->FileName());
-    else
-        updateSelectedFiles();
+    QStringList names;
+    for (int index : m_files->SelectedIndexes())
+        names.append(m_files->List(index));
+    m_model->insertFromFolder(-1, folder(), names);
+    updateSelectedFiles();
 }
 
 void frmAlbumPrinter::AddAll()
 {
-    const QString path = folder();
+    QStringList names;
     const int count = m_files->ListCount();
     for (int i = 0; i < count; ++i)
-        m_model->appendFromFolder(path, m_files->List(i));
+        names.append(m_files->List(i));
+    // One step, so a single undo takes the whole folder back out.
+    m_model->insertFromFolder(-1, folder(), names);
     updateSelectedFiles();
 }
 
@@ -203,18 +231,30 @@ void frmAlbumPrinter::AddBlank()
     m_model->appendBlank();
 }
 
+void frmAlbumPrinter::InsertBlank()
+{
+    const QList<int> rows = m_list->selectedRows();
+    const int row = rows.isEmpty() ? m_model->rowCount() : rows.last() + 1;
+    {
+        const QSignalBlocker blocker(m_list);
+        m_model->insertBlank(row);
+        m_list->setCurrentRow(row);
+    }
+    showListRowPreview(row);
+}
+
 void frmAlbumPrinter::Remove()
 {
-    const int row = m_list->selectedRow();
-    if (row < 0) {
+    const QList<int> rows = m_list->selectedRows();
+    if (rows.isEmpty()) {
         updateSelectedFiles();
         return;
     }
     {
         const QSignalBlocker blocker(m_list);
-        m_model->remove(row);
-        // The row that took its place, or the new last row.
-        m_list->setCurrentRow(qMin(row, m_model->rowCount() - 1));
+        m_model->remove(rows);
+        // The row that took the first one's place, or the new last row.
+        m_list->setCurrentRow(qMin(rows.first(), m_model->rowCount() - 1));
     }
     showListRowPreview(m_list->currentRow());
 }
@@ -431,8 +471,12 @@ void frmAlbumPrinter::fillTemplates()
 
 void frmAlbumPrinter::applyTemplate(const QString &name)
 {
-    const QStringList reset = m_dc->GetSetting(LayoutStore::TemplatePrefix(name));
-    m_dc->SaveSetting();
+    QStringList reset;
+    m_model->changeDocument(tr("Load Layout"), [this, &name, &reset](Doc &) {
+        reset = m_dc->GetSetting(LayoutStore::TemplatePrefix(name));
+        m_dc->SaveSetting();
+        return true;
+    });
     if (!reset.isEmpty())
         ShowMessage(this, MessageIcon::Information, LayoutStore::ResetKeysMessage(reset));
     layoutChanged();
@@ -440,16 +484,26 @@ void frmAlbumPrinter::applyTemplate(const QString &name)
 
 void frmAlbumPrinter::openLayoutDialog(bool (*command)(DocControl &, QWidget *))
 {
-    if (command(*m_dc, this))
+    if (m_model->changeDocument(tr("Layout"),
+                                [this, command](Doc &) { return command(*m_dc, this); }))
         layoutChanged();
 }
 
 void frmAlbumPrinter::layoutChanged()
 {
-    // Rows and previews are drawn from the items, which now carry the layout.
-    m_model->itemsChanged();
+    // Previews are drawn from the items, which now carry the layout; the
+    // rows were told by the list itself.
     m_filePreview->update();
     m_listPreview->update();
+}
+
+void frmAlbumPrinter::followUndoStack()
+{
+    const bool inches = m_doc->PrintScale() == Unit::Inch;
+    m_menus->inch->setChecked(inches);
+    m_menus->cm->setChecked(!inches);
+    showListRowPreview(m_list->selectedRow());
+    layoutChanged();
 }
 
 // Other windows ---------------------------------------------------------------------

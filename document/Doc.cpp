@@ -35,18 +35,42 @@ Doc::Entries::const_iterator Doc::Find(const QString &key) const
                         [&](const Entry &e) { return !e.key.isEmpty() && e.key == key; });
 }
 
-PhotoItem *Doc::Add(const QString &fileNameWExt, const QString &filePath, const QString &key)
+std::unique_ptr<PhotoItem> Doc::NewItem(const QString &fileNameWExt, const QString &filePath) const
 {
-    if (!key.isEmpty() && Find(key) != m_items.end())
-        return nullptr;
     auto item = NewItem();
     // The defaults go in before the name.
     SetAsDefault(*item);
     item->setFileNameWExt(fileNameWExt);
     item->setFilePath(filePath);
+    return item;
+}
+
+PhotoItem *Doc::Add(const QString &fileNameWExt, const QString &filePath, const QString &key)
+{
+    if (!key.isEmpty() && Find(key) != m_items.end())
+        return nullptr;
+    auto item = NewItem(fileNameWExt, filePath);
     PhotoItem *added = item.get();
     m_items.push_back({std::move(item), key});
     return added;
+}
+
+PhotoItem *Doc::Insert(std::int32_t position, std::unique_ptr<PhotoItem> item)
+{
+    if (!item || position < 1 || position > Count() + 1)
+        return nullptr;
+    PhotoItem *inserted = item.get();
+    m_items.insert(m_items.begin() + (position - 1), Entry{std::move(item), QString()});
+    return inserted;
+}
+
+std::unique_ptr<PhotoItem> Doc::Take(std::int32_t position)
+{
+    if (position < 1 || position > Count())
+        return nullptr;
+    auto taken = std::move(m_items[position - 1].item);
+    m_items.erase(m_items.begin() + (position - 1));
+    return taken;
 }
 
 bool Doc::Remove(std::int32_t position)

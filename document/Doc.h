@@ -61,6 +61,15 @@ public:
     // Removes items from the end; shared objects stay.
     void Clear();
 
+    // An item that takes the defaults and the name, as Add makes it, but is
+    // not in the list yet.
+    std::unique_ptr<PhotoItem> NewItem(const QString &fileNameWExt, const QString &filePath) const;
+    // Puts an item in at a position from 1 to Count + 1, without a key; null
+    // (and the item dropped) outside that range.
+    PhotoItem *Insert(std::int32_t position, std::unique_ptr<PhotoItem> item);
+    // Takes an item out of the list and hands it over; its key is lost.
+    std::unique_ptr<PhotoItem> Take(std::int32_t position);
+
     // Swap with the neighbour; a moved item loses its key. Ends do nothing.
     void ItemUp(std::int32_t position);
     void ItemDown(std::int32_t position);

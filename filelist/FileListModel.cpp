@@ -5,6 +5,8 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -41,6 +43,41 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole && index.column() == FileEntry::Size)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList FileListModel::mimeTypes() const
+{
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData *FileListModel::mimeData(const QModelIndexList &indexes) const
+{
+    // A selected row brings one index per column.
+    QList<int> rows;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && index.row() < m_entries.size() && !rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QList<QUrl> urls;
+    for (int row : std::as_const(rows))
+        urls.append(QUrl::fromLocalFile(m_folder + m_entries.at(row).name()));
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+Qt::DropActions FileListModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
 }
 
 QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const

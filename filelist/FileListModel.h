@@ -20,6 +20,8 @@ public:
     // Replaces every row at once, sorted by the current sort column.
     void setEntries(QList<FileEntry> entries);
     const FileEntry &entry(int row) const { return m_entries.at(row); }
+    // The listed folder, with its trailing "/": dragged rows become its files.
+    void setFolder(const QString &folder) { m_folder = folder; }
 
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -33,10 +35,18 @@ public:
     // NameSortKey); equal values keep their order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // Rows can be dragged out as a list of local files (text/uri-list), in
+    // display order; whether a drag starts is up to the view.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+
 private:
     void sortEntries(QList<FileEntry> &entries) const;
 
     QList<FileEntry> m_entries;
+    QString m_folder;
     int m_sortColumn = FileEntry::Name;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -15,8 +15,11 @@ class FileListView : public QTreeView
 public:
     explicit FileListView(QWidget *parent = nullptr);
 
-    // Row of the selected file, -1 when none.
+    // Row of the selected file, -1 when none: the current row when it is
+    // selected, else the first selected row.
     int selectedRow() const;
+    // Every selected row, in display order.
+    QList<int> selectedRowList() const;
 
 signals:
     void userChose();

@@ -155,6 +155,7 @@ void lvFile::Refresh()
 {
     const AttributeFilter filter{m_hidden, m_readOnly, m_system};
     // Resetting the model drops the selection without reporting a choice.
+    m_model->setFolder(m_path);
     m_model->setEntries(listFolder(m_path, m_pattern, filter, m_types));
 }
 
@@ -194,6 +195,24 @@ QString lvFile::FileName() const
 {
     const int row = ListIndex();
     return row < 0 ? QString() : m_model->entry(row).name();
+}
+
+void lvFile::setExtendedSelection(bool on)
+{
+    m_list->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                                : QAbstractItemView::SingleSelection);
+}
+
+QList<int> lvFile::SelectedIndexes() const
+{
+    return m_list->selectedRowList();
+}
+
+void lvFile::setFileDragEnabled(bool on)
+{
+    m_list->setDragEnabled(on);
+    m_list->setDragDropMode(on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
+    m_list->setDefaultDropAction(Qt::CopyAction);
 }
 
 void lvFile::sortByColumnClick(int column)

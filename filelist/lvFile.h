@@ -70,6 +70,15 @@ public:
     // Name of the selected file without its folder; empty when none.
     QString FileName() const;
 
+    // Shift, Ctrl and Ctrl+A select several files. Off by default, and
+    // apart from MultiSelect, which is only kept and saved.
+    void setExtendedSelection(bool on);
+    // Positions of every selected file, in display order. With extended
+    // selection off this is ListIndex alone.
+    QList<int> SelectedIndexes() const;
+    // Selected files can be dragged out as local file URLs. Off by default.
+    void setFileDragEnabled(bool on);
+
     // Applies a header click: the current sort column reverses its order,
     // another column becomes the sort column in the order last used.
     void sortByColumnClick(int column);

@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -127,6 +128,12 @@ private slots:
 
     void printListEditing();
     void layoutDialogReachesTheList();
+    void severalFilesAdded_data();
+    void severalFilesAdded();
+    void dropsLandBetweenRows();
+    void deleteInsertBlankUndoRedo();
+    void templateLoadIsUndone();
+    void editMenuScreenshot();
     void saveAndOpen();
     void cancelledOpenKeepsRows();
     void saveWritesTheCurrentFile();
@@ -229,6 +236,241 @@ void TestAlbumPrinter::chooseFolder(frmAlbumPrinter *w, const QString &path)
 {
     QVERIFY(w->folderList()->setPath(path));
     QCOMPARE(w->fileList()->Path(), path);
+}
+
+void TestAlbumPrinter::severalFilesAdded_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Add button") << "cmdAdd";
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("pop-up Add") << "mnuAdd";
+}
+
+void TestAlbumPrinter::severalFilesAdded()
+{
+    QFETCH(QString, how);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    lvFile *files = w->fileList();
+    FileListView *view = files->innerList();
+    auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+    };
+    // Picked out of order: Ctrl adds single files, Shift a run of them.
+    click(3, Qt::NoModifier);
+    click(0, Qt::ControlModifier);
+    click(4, Qt::ControlModifier);
+    QCOMPARE(files->SelectedIndexes(), (QList<int>{0, 3, 4}));
+    // The preview follows the file clicked last.
+    QCOMPARE(files->ListIndex(), 4);
+
+    if (how == "Enter")
+        QTest::keyClick(view, Qt::Key_Return);
+    else if (how == "mnuAdd")
+        w->menus().fileAdd->trigger();
+    else
+        QTest::mouseClick(w->findChild<QToolButton *>(how), Qt::LeftButton);
+    const QStringList added{m_folder + files->List(0), m_folder + files->List(3),
+                            m_folder + files->List(4)};
+    QCOMPARE(Rows(w->printListBox()), added);
+    QCOMPARE(DocRows(w->document()), added);
+    QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files: 3"));
+
+    // Shift selects the run between the last click and this one.
+    click(1, Qt::NoModifier);
+    click(3, Qt::ShiftModifier);
+    QCOMPARE(files->SelectedIndexes(), (QList<int>{1, 2, 3}));
+    // Ctrl+A selects every file.
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(files->SelectedIndexes().size(), files->ListCount());
+    w->printList()->setModified(false);
+}
+
+void TestAlbumPrinter::dropsLandBetweenRows()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    PrintListBox *list = w->printListBox();
+    w->printList()->insertFromFolder(-1, m_folder, {"p1.png", "p2.png"});
+    // Just below the middle of the first row: the gap after it.
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QPoint afterFirst(first.center().x(), first.center().y() + 1);
+    auto drop = [&](QMimeData *data) {
+        QDragEnterEvent enter(afterFirst, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(afterFirst, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+    };
+
+    // Files dragged out of the file list, in its order.
+    lvFile *files = w->fileList();
+    files->innerList()->selectionModel()->clearSelection();
+    for (int row : {4, 2}) {
+        files->innerList()->selectionModel()->select(files->innerList()->model()->index(row, 0),
+                                                     QItemSelectionModel::Select |
+                                                         QItemSelectionModel::Rows);
+    }
+    const QModelIndexList picked = files->innerList()->selectionModel()->selectedIndexes();
+    std::unique_ptr<QMimeData> fromFiles(files->innerList()->model()->mimeData(picked));
+    drop(fromFiles.get());
+    const QStringList afterFileDrop{m_folder + "p1.png", m_folder + files->List(2),
+                                    m_folder + files->List(4), m_folder + "p2.png"};
+    QCOMPARE(Rows(list), afterFileDrop);
+    QCOMPARE(DocRows(w->document()), afterFileDrop);
+    // What landed is selected.
+    QCOMPARE(list->selectedRows(), (QList<int>{1, 2}));
+
+    // From the desktop: only the pictures are taken.
+    QMimeData fromDesktop;
+    fromDesktop.setUrls(
+        {QUrl::fromLocalFile(m_folder + "notes.txt"), QUrl::fromLocalFile(m_folder + "p5.png")});
+    drop(&fromDesktop);
+    QCOMPARE(Rows(list).at(1), m_folder + "p5.png");
+    QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files: 5"));
+    w->printList()->setModified(false);
+}
+
+void TestAlbumPrinter::deleteInsertBlankUndoRedo()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    PrintListBox *list = w->printListBox();
+    const QStringList start{m_folder + "p1.png", m_folder + "p2.png", m_folder + "p3.png",
+                            m_folder + "p4.png", m_folder + "p5.png"};
+    w->printList()->insertFromFolder(-1, m_folder, m_pictures);
+    const AlbumPrinterMenus &m = w->menus();
+
+    // The Edit menu stands right after File.
+    const QList<QAction *> bar = w->menuBar()->actions();
+    QCOMPARE(bar.at(0)->menu()->objectName(), QStringLiteral("mnuFile"));
+    QCOMPARE(bar.at(1)->menu()->objectName(), QStringLiteral("mnuEdit"));
+    QCOMPARE(bar.at(1)->text(), QStringLiteral("&Edit"));
+    QCOMPARE(m.undo->text(), QStringLiteral("&Undo"));
+    QCOMPARE(m.redo->text(), QStringLiteral("&Redo"));
+
+    // Delete with rows 1 and 3 selected.
+    list->setCurrentRow(1);
+    list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    const QStringList deleted{start.at(0), start.at(2), start.at(4)};
+    QCOMPARE(Rows(list), deleted);
+    QCOMPARE(DocRows(w->document()), deleted);
+    // The row that took the first removed row's place.
+    QCOMPARE(list->selectedRows(), QList<int>{1});
+
+    // Delete in the file list leaves the print list alone.
+    w->fileList()->innerList()->setFocus();
+    QTest::keyClick(w->fileList()->innerList(), Qt::Key_Delete);
+    QCOMPARE(Rows(list), deleted);
+
+    // Insert Blank goes after the selected row, from the pop-up and the menu.
+    m.listInsertBlank->trigger();
+    QStringList blanked = deleted;
+    blanked.insert(2, PrintListModel::BlankRow);
+    QCOMPARE(Rows(list), blanked);
+    QCOMPARE(list->selectedRows(), QList<int>{2});
+    QCOMPARE(w->document().Item(3)->Style(), 1);
+    list->setCurrentRow(-1);
+    m.insertBlank->trigger();
+    QCOMPARE(Rows(list).last(), PrintListModel::BlankRow);
+
+    // Ctrl+Z three times undoes blank, blank, delete; Ctrl+Shift+Z redoes.
+    for (int i = 0; i < 3; ++i)
+        QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(Rows(list), start);
+    QCOMPARE(DocRows(w->document()), start);
+    QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files: 5"));
+    QTest::keySequence(w, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QCOMPARE(Rows(list), deleted);
+    QVERIFY(m.undo->isEnabled());
+    QVERIFY(m.redo->isEnabled());
+
+    // Opening a document forgets every step.
+    const QString file = m_dir.filePath("edits.kvd");
+    QVERIFY(DocFile::SaveDOCFile(w->document(), file));
+    w->printList()->setModified(false);
+    QVERIFY(w->OpenFile(file));
+    QVERIFY(!m.undo->isEnabled());
+    QVERIFY(!m.redo->isEnabled());
+}
+
+void TestAlbumPrinter::templateLoadIsUndone()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    w->printList()->insertFromFolder(-1, m_folder, m_pictures);
+    Doc &doc = w->document();
+    const QString file = m_dir.filePath("before-template.kvd");
+    QVERIFY(DocFile::SaveDOCFile(doc, file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+
+    // A template with its own spacing and rotation, applied from the toolbar menu.
+    const auto removeTemplate =
+        qScopeGuard([] { LayoutStore::DeleteTemplate(QStringLiteral("Rotated")); });
+    {
+        Doc layout;
+        LayoutStore::GetSetting(layout);
+        layout.DocSetting().setSpacingX(0.75f);
+        layout.DefaultPhoto().setRotate(90);
+        LayoutStore::SaveTemplate(layout, QStringLiteral("Rotated"));
+    }
+    QMenu *templates = w->menus().templatesMenu;
+    emit templates->aboutToShow();
+    QAction *entry = nullptr;
+    for (QAction *a : templates->actions())
+        if (a->text() == QStringLiteral("Rotated"))
+            entry = a;
+    QVERIFY(entry);
+    entry->trigger();
+    QCOMPARE(doc.DefaultPhoto().Rotate(), 90);
+
+    w->menus().undo->trigger();
+    const QString again = m_dir.filePath("after-undo.kvd");
+    QVERIFY(DocFile::SaveDOCFile(doc, again));
+    QFile undone(again);
+    QVERIFY(undone.open(QIODevice::ReadOnly));
+    QCOMPARE(undone.readAll(), before);
+    // The stored default layout went back with it.
+    Doc fresh;
+    LayoutStore::GetSetting(fresh);
+    QCOMPARE(fresh.DefaultPhoto().Rotate(), doc.DefaultPhoto().Rotate());
+    QVERIFY(fresh.DefaultPhoto().Rotate() != 90);
+    w->printList()->setModified(false);
+}
+
+// Under a real display (KELVORA_SCREENSHOT_DIR set) the screen is saved with
+// the Edit menu open over several selected files, to be looked at.
+void TestAlbumPrinter::editMenuScreenshot()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    w->printList()->insertFromFolder(-1, m_folder, {"p1.png", "p2.png"});
+    w->printList()->insertBlank(1);
+    lvFile *files = w->fileList();
+    QItemSelectionModel *picked = files->innerList()->selectionModel();
+    for (int row : {0, 2, 3})
+        picked->select(files->innerList()->model()->index(row, 0),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(files->SelectedIndexes(), (QList<int>{0, 2, 3}));
+    QMenu *edit = w->menus().editMenu;
+    w->menuBar()->setActiveAction(edit->menuAction());
+    QTRY_VERIFY(edit->isVisible());
+    const QString out = qEnvironmentVariable("KELVORA_SCREENSHOT_DIR");
+    if (!out.isEmpty()) {
+        const QPixmap screen = w->screen()->grabWindow(0);
+        QVERIFY(screen.save(out + QStringLiteral("/albumprinter-edit.png")));
+    }
+    edit->close();
+    w->printList()->setModified(false);
 }
 
 void TestAlbumPrinter::layoutDialogReachesTheList()

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 using namespace kelvora;
@@ -353,6 +355,43 @@ private slots:
         QTest::keyClick(list.innerList(), Qt::Key_G, {}); // would jump to gamma.jpg
         QCOMPARE(seen, QList<int>{'g'});
         QCOMPARE(list.ListIndex(), 0);
+    }
+
+    void extendedSelectionAndDrag_data()
+    {
+        QTest::addColumn<bool>("extended");
+        QTest::newRow("off, as the viewer uses it") << false;
+        QTest::newRow("on") << true;
+    }
+
+    void extendedSelectionAndDrag()
+    {
+        QFETCH(bool, extended);
+        lvFile list;
+        list.setExtendedSelection(extended);
+        list.setFileDragEnabled(extended);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setPath(m_dir.path());
+        FileListView *view = list.innerList();
+        auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
+            const QRect rect = view->visualRect(view->model()->index(row, 0));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+        };
+        click(3, {});
+        click(1, Qt::ControlModifier);
+        // Without extended selection Ctrl still chooses the one file.
+        QCOMPARE(list.SelectedIndexes(), extended ? QList<int>({1, 3}) : QList<int>{1});
+        QCOMPARE(list.ListIndex(), 1);
+        QCOMPARE(view->dragEnabled(), extended);
+
+        // A drag carries the selected files, in display order, as local URLs.
+        QModelIndexList indexes = view->selectionModel()->selectedIndexes();
+        std::unique_ptr<QMimeData> data(view->model()->mimeData(indexes));
+        QList<QUrl> expected;
+        for (int row : list.SelectedIndexes())
+            expected.append(QUrl::fromLocalFile(list.Path() + list.List(row)));
+        QCOMPARE(data->urls(), expected);
     }
 
     void propertiesRoundTrip()
