@@ -109,13 +109,15 @@ QDateTime FromPng(QIODevice &file)
 {
     if (!file.seek(8))
         return {};
-    for (int guard = 0; guard < 100000; ++guard) {
+    for (int guard = 0; guard < 1000; ++guard) {
         const QByteArray header = file.read(8);
         if (header.size() < 8)
             return {};
         const quint32 length = qFromBigEndian<quint32>(header.constData());
         const QByteArray type = header.mid(4, 4);
-        if (type == "IEND")
+        // eXIf belongs before the image data; stopping there keeps the read
+        // to the headers.
+        if (type == "IDAT" || type == "IEND")
             return {};
         if (type == "eXIf") {
             if (length > MaxPngExif)
@@ -127,7 +129,6 @@ QDateTime FromPng(QIODevice &file)
             buffer.open(QIODevice::ReadOnly);
             return DateTakenFromTiff(buffer, 0);
         }
-        // Skipped by seeking, so image data is never read.
         if (!file.seek(file.pos() + qint64(length) + 4))
             return {};
     }
