@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "HeaderFooter.h"
+#include "ItemLabel.h"
+#include "Units.h"
+
 #include <QDialog>
 #include <array>
 
@@ -35,11 +39,22 @@ public:
     int FrameExtendMaximum() const;
     int ShadowExtendMaximum() const;
 
-    static constexpr std::array<int, 9> LabelStyles{0, 3, 4, 2, 1, 6, 7, 8, 9};
-    static constexpr std::array<int, 6> HeaderStyles{0, 1, 2, 5, 3, 4};
+    // The label and header / footer kinds in the order of their options.
+    static constexpr std::array<ItemLabel::Kind, 9> LabelStyles{ItemLabel::None,
+                                                                ItemLabel::FileNameExt,
+                                                                ItemLabel::PathAndName,
+                                                                ItemLabel::FileNameOnly,
+                                                                ItemLabel::Text,
+                                                                ItemLabel::CreationDate,
+                                                                ItemLabel::CreationDateTime,
+                                                                ItemLabel::LastWrittenDate,
+                                                                ItemLabel::LastWrittenDateTime};
+    static constexpr std::array<HeaderFooter::Kind, 6> HeaderStyles{
+        HeaderFooter::None,        HeaderFooter::PageNo, HeaderFooter::Text,
+        HeaderFooter::DateAndTime, HeaderFooter::Date,   HeaderFooter::Time};
     static constexpr std::array<int, 3> TextAlignments{0, 2, 1};
 
-    static QString UnitText(int unitCode);
+    static QString UnitText(Unit unit);
 
 private:
     struct TextControls

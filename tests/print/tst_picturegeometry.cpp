@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Codes.h"
 #include "PictureGeometry.h"
 
 #include <QTest>
@@ -57,8 +58,8 @@ void TestPictureGeometry::fit()
     QFETCH(double, frame);
     QFETCH(double, aspect);
     QFETCH(int, effects);
-    const PictureGeometry g =
-        PictureLayout::Fit(QRectF(1, 1, 2, 2), effects, aspect, frame, 0.2, 3);
+    const PictureGeometry g = PictureLayout::Fit(QRectF(1, 1, 2, 2), effects, aspect, frame, 0.2,
+                                                 ShadowCorner::LowerRight);
     QVERIFY2(Near(g.picture, picture), qPrintable(QStringLiteral("%1 %2 %3 %4")
                                                       .arg(g.picture.x())
                                                       .arg(g.picture.y())
@@ -84,8 +85,8 @@ void TestPictureGeometry::shadowRoom()
     QFETCH(QPointF, areaCorner);
     QFETCH(int, direction);
     const QRectF cell(0, 0, 2, 2);
-    const PictureGeometry g =
-        PictureLayout::Fit(cell, EffectHugPicture | EffectShadow, 1.0, 0, 0.1, direction);
+    const PictureGeometry g = PictureLayout::Fit(cell, EffectHugPicture | EffectShadow, 1.0, 0, 0.1,
+                                                 FromCode<ShadowCorner>(direction));
     QVERIFY(Near(g.area, QRectF(areaCorner, QSizeF(1.9, 1.9))));
     // A square picture fills the area; the shadow is it moved, still in the cell.
     QVERIFY(Near(g.picture, g.area));

@@ -44,7 +44,7 @@ std::unique_ptr<PhotoItem> MakePicture()
     photo->setShadowExtend(10);
     photo->setShadowColor(0x555555);
     photo->setShadowDirection(PhotoItem::LowerLeft);
-    photo->setRotate(-45);
+    photo->setRotate(ItemRotation::FromStored(-45));
     photo->setClipShape(PhotoItem::Ellipse);
     ItemLabel &label = photo->ItemLabel();
     label.setAsDefault(false);
@@ -140,8 +140,8 @@ void tst_ItemSet::labelRows()
 {
     QFETCH(int, row);
     QFETCH(int, style);
-    QCOMPARE(ItemSetRows::LabelStyleFromRow(row), style);
-    QCOMPARE(ItemSetRows::RowFromLabelStyle(style), row);
+    QCOMPARE(ToCode(ItemSetRows::LabelStyleFromRow(row)), style);
+    QCOMPARE(ItemSetRows::RowFromLabelStyle(FromCode<ItemLabel::Kind>(style)), row);
 }
 
 void tst_ItemSet::labelRowForKindWithoutOption_data()
@@ -155,7 +155,7 @@ void tst_ItemSet::labelRowForKindWithoutOption_data()
 void tst_ItemSet::labelRowForKindWithoutOption()
 {
     QFETCH(int, style);
-    QCOMPARE(ItemSetRows::RowFromLabelStyle(style), 0);
+    QCOMPARE(ItemSetRows::RowFromLabelStyle(FromCode<ItemLabel::Kind>(style)), 0);
 }
 
 void tst_ItemSet::alignmentRows_data()
@@ -194,8 +194,8 @@ void tst_ItemSet::rotationRows()
     QFETCH(int, row);
     QFETCH(int, angle);
     QFETCH(int, rotate);
-    QCOMPARE(ItemSetRows::RotateFromRow(row, angle), rotate);
-    QCOMPARE(ItemSetRows::RowFromRotate(rotate), row);
+    QCOMPARE(ItemSetRows::RotateFromRow(row, angle).ToStored(), rotate);
+    QCOMPARE(ItemSetRows::RowFromRotate(ItemRotation::FromStored(rotate)), row);
 }
 
 void tst_ItemSet::userAngle_data()
@@ -213,8 +213,9 @@ void tst_ItemSet::userAngle()
 {
     QFETCH(int, rotate);
     QFETCH(int, angle);
-    QCOMPARE(ItemSetRows::RowFromRotate(rotate), ItemSetRows::UserDefineRow);
-    QCOMPARE(ItemSetRows::UserAngleFromRotate(rotate), angle);
+    QCOMPARE(ItemSetRows::RowFromRotate(ItemRotation::FromStored(rotate)),
+             ItemSetRows::UserDefineRow);
+    QCOMPARE(ItemSetRows::UserAngleFromRotate(ItemRotation::FromStored(rotate)), angle);
 }
 
 void tst_ItemSet::roundHalfEven_data()
@@ -269,7 +270,7 @@ void tst_ItemSet::opensShowingItem()
 
 void tst_ItemSet::extendLimits_data()
 {
-    QTest::addColumn<int>("scale");
+    QTest::addColumn<Unit>("scale");
     QTest::addColumn<float>("width");
     QTest::addColumn<float>("height");
     QTest::addColumn<float>("extend");
@@ -294,7 +295,7 @@ void tst_ItemSet::extendLimits_data()
 
 void tst_ItemSet::extendLimits()
 {
-    QFETCH(int, scale);
+    QFETCH(Unit, scale);
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(float, extend);
@@ -351,7 +352,7 @@ void tst_ItemSet::setAsDefaultTogglesFrames()
 void tst_ItemSet::userDefineEnablesAngle()
 {
     auto photo = MakePicture();
-    photo->setRotate(PhotoItem::Rotate90);
+    photo->setRotate({RotationKind::Rotate90});
     frmItemSet dialog(*photo);
     dialog.show();
     auto *angle = Child<QSpinBox>(dialog, "udRotate");
@@ -389,19 +390,19 @@ void tst_ItemSet::okWritesPages()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!photo->AsDefault());
-    QCOMPARE(photo->Rotate(), 3);
-    QCOMPARE(photo->ClipShape(), 1);
+    QCOMPARE(photo->Rotate().kind, RotationKind::RotateMinus90);
+    QCOMPARE(photo->ClipShape(), PhotoItem::RoundedRectangle);
     QCOMPARE(photo->Frame(), false);
     QCOMPARE(photo->FrameExtend(), 7.0f);
     QCOMPARE(photo->FrameColor(), 0x0000FF);
     QCOMPARE(photo->Shadow(), true);
     QCOMPARE(photo->ShadowExtend(), 12.0f);
-    QCOMPARE(photo->ShadowDirection(), 1);
+    QCOMPARE(photo->ShadowDirection(), PhotoItem::UpperRight);
     QCOMPARE(photo->ShadowColor(), 0x302010);
 
     const ItemLabel &label = photo->ItemLabel();
     QVERIFY(!label.AsDefault());
-    QCOMPARE(label.Style(), 0);
+    QCOMPARE(label.Style(), ItemLabel::None);
     QCOMPARE(label.Caption(), QStringLiteral("Winter"));
     QCOMPARE(label.Alignment(), 2);
     QCOMPARE(label.FontColor(), 0xFF0000);
@@ -411,7 +412,7 @@ void tst_ItemSet::okWritesPages()
     ClickRow(again, "optRotation", 5);
     Child<QSpinBox>(again, "udRotate")->setValue(270);
     again.accept();
-    QCOMPARE(photo->Rotate(), -270);
+    QCOMPARE(photo->Rotate().ToStored(), -270);
 }
 
 void tst_ItemSet::okWithSetAsDefaultWritesOnlyFlags()
