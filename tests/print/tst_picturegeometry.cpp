@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Codes.h"
 #include "PictureGeometry.h"
 
 #include <QTest>
@@ -70,23 +69,23 @@ void TestPictureGeometry::fit()
 
 void TestPictureGeometry::shadowRoom_data()
 {
-    QTest::addColumn<int>("direction");
+    QTest::addColumn<ShadowCorner>("direction");
     QTest::addColumn<QPointF>("areaCorner");
     QTest::addColumn<QPointF>("shadowShift");
-    QTest::newRow("up-left") << 0 << QPointF(0.1, 0.1) << QPointF(-0.1, -0.1);
-    QTest::newRow("up-right") << 1 << QPointF(0, 0.1) << QPointF(0.1, -0.1);
-    QTest::newRow("down-left") << 2 << QPointF(0.1, 0) << QPointF(-0.1, 0.1);
-    QTest::newRow("down-right") << 3 << QPointF(0, 0) << QPointF(0.1, 0.1);
+    QTest::newRow("up-left") << ShadowCorner::UpperLeft << QPointF(0.1, 0.1) << QPointF(-0.1, -0.1);
+    QTest::newRow("up-right") << ShadowCorner::UpperRight << QPointF(0, 0.1) << QPointF(0.1, -0.1);
+    QTest::newRow("down-left") << ShadowCorner::LowerLeft << QPointF(0.1, 0) << QPointF(-0.1, 0.1);
+    QTest::newRow("down-right") << ShadowCorner::LowerRight << QPointF(0, 0) << QPointF(0.1, 0.1);
 }
 
 void TestPictureGeometry::shadowRoom()
 {
     QFETCH(QPointF, shadowShift);
     QFETCH(QPointF, areaCorner);
-    QFETCH(int, direction);
+    QFETCH(ShadowCorner, direction);
     const QRectF cell(0, 0, 2, 2);
-    const PictureGeometry g = PictureLayout::Fit(cell, EffectHugPicture | EffectShadow, 1.0, 0, 0.1,
-                                                 FromCode<ShadowCorner>(direction));
+    const PictureGeometry g =
+        PictureLayout::Fit(cell, EffectHugPicture | EffectShadow, 1.0, 0, 0.1, direction);
     QVERIFY(Near(g.area, QRectF(areaCorner, QSizeF(1.9, 1.9))));
     // A square picture fills the area; the shadow is it moved, still in the cell.
     QVERIFY(Near(g.picture, g.area));
