@@ -13,7 +13,7 @@
 
 namespace kelvora {
 
-PrinterSetupDialog::PrinterSetupDialog(const PrinterSystem &printers, int orientation,
+PrinterSetupDialog::PrinterSetupDialog(const PrinterSystem &printers, PageOrientation orientation,
                                        QWidget *parent)
     : QDialog(parent), m_printers(printers)
 {
@@ -47,7 +47,7 @@ PrinterSetupDialog::PrinterSetupDialog(const PrinterSystem &printers, int orient
     m_landscape->setObjectName(QStringLiteral("optLandscape"));
     choices->addWidget(m_portrait);
     choices->addWidget(m_landscape);
-    (orientation == 1 ? m_landscape : m_portrait)->setChecked(true);
+    (orientation == PageOrientation::Landscape ? m_landscape : m_portrait)->setChecked(true);
     column->addWidget(paper);
 
     m_cuttingMarks = new QCheckBox(tr("&Cutting marks"), this);
@@ -88,9 +88,9 @@ QPageSize PrinterSetupDialog::paperSize() const
     return index >= 0 && index < m_sizes.size() ? m_sizes.at(index) : QPageSize();
 }
 
-int PrinterSetupDialog::orientation() const
+PageOrientation PrinterSetupDialog::orientation() const
 {
-    return m_landscape->isChecked() ? 1 : 0;
+    return m_landscape->isChecked() ? PageOrientation::Landscape : PageOrientation::Portrait;
 }
 
 bool PrinterSetupDialog::cuttingMarks() const

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PrinterOrientation.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPageSize>
@@ -20,14 +22,15 @@ class PrinterSetupDialog : public QDialog
     Q_OBJECT
 
 public:
-    // orientation: 0 portrait, 1 landscape. Starts on the printers' current
+    // Starts on the printers' current
     // printer and paper.
-    PrinterSetupDialog(const PrinterSystem &printers, int orientation, QWidget *parent = nullptr);
+    PrinterSetupDialog(const PrinterSystem &printers, PageOrientation orientation,
+                       QWidget *parent = nullptr);
 
     QString printerName() const;
     // Invalid when the printer reports no sizes.
     QPageSize paperSize() const;
-    int orientation() const;
+    PageOrientation orientation() const;
     // Whether pages print with cutting marks between the cells.
     bool cuttingMarks() const;
     void setCuttingMarks(bool on);

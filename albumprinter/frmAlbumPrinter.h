@@ -4,6 +4,7 @@
 #include "WindowCommands.h"
 
 #include <QMainWindow>
+#include <cstdint>
 #include <memory>
 
 class QLabel;
@@ -23,6 +24,7 @@ class PrintListModel;
 class PrintListBox;
 class SplitRegion;
 class WindowRegistry;
+enum class Unit : std::int32_t;
 class lvFile;
 
 // The Album Printer: drives and folders on the left, the chosen folder's
@@ -76,7 +78,7 @@ public slots:
     void SaveAs();
     void Refresh();
     void Exit();
-    void SetScale(int unitCode);
+    void SetScale(Unit unit);
     void PrinterSetup();
     void Print();
     void Preview();

@@ -427,11 +427,11 @@ void frmAlbumPrinter::Preview()
     kelvora::Preview(*m_dc, this);
 }
 
-void frmAlbumPrinter::SetScale(int unitCode)
+void frmAlbumPrinter::SetScale(Unit unit)
 {
-    m_menus->inch->setChecked(unitCode == Unit::Inch);
-    m_menus->cm->setChecked(unitCode != Unit::Inch);
-    m_dc->setPrintScale(unitCode);
+    m_menus->inch->setChecked(unit == Unit::Inch);
+    m_menus->cm->setChecked(unit != Unit::Inch);
+    m_dc->setPrintScale(unit);
     LayoutStore::SaveSetting(*m_doc);
 }
 

@@ -232,18 +232,18 @@ std::int32_t Doc::PageEnd(std::int32_t page) const
     return page * m_itemPerPage;
 }
 
-std::int32_t Doc::PrintScale() const
+Unit Doc::PrintScale() const
 {
     return DocSetting().PrintScale();
 }
 
-void Doc::setPrintScale(std::int32_t unitCode)
+void Doc::setPrintScale(Unit unit)
 {
-    DocSetting().ConvScale(unitCode);
-    m_header->ConvScale(unitCode);
-    m_footer->ConvScale(unitCode);
-    m_defaultPhoto->ConvScale(unitCode);
-    DefaultLabel().ConvScale(unitCode);
+    DocSetting().ConvScale(unit);
+    m_header->ConvScale(unit);
+    m_footer->ConvScale(unit);
+    m_defaultPhoto->ConvScale(unit);
+    DefaultLabel().ConvScale(unit);
 }
 
 void Doc::setPictureWidth(float width)

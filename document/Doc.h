@@ -5,6 +5,7 @@
 #include "DocSetting.h"
 #include "HeaderFooter.h"
 #include "PhotoItem.h"
+#include "Units.h"
 
 #include <QString>
 #include <cstdint>
@@ -92,8 +93,8 @@ public:
     std::int32_t PageEnd(std::int32_t page) const;
 
     // The document's unit; writing converts the shared objects (not the items).
-    std::int32_t PrintScale() const;
-    void setPrintScale(std::int32_t unitCode);
+    Unit PrintScale() const;
+    void setPrintScale(Unit unit);
 
     // Writing sets PrintWidth / PrintHeight of every list item (clamped).
     float PictureWidth() const { return m_pictureWidth; }

@@ -132,7 +132,7 @@ DocFileResult DocFile::Read(Doc &doc, QIODevice &device)
     // file that fails half-way leaves the document as it was.
     Doc staging(doc.Context());
     staging.CopySharedFrom(doc);
-    const std::int32_t oldOrientation = doc.DocSetting().Orientation();
+    const PageOrientation oldOrientation = doc.DocSetting().Orientation();
     const auto restorePrinter = [&] {
         if (staging.DocSetting().Orientation() != oldOrientation)
             doc.DocSetting().setOrientation(oldOrientation);

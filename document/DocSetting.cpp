@@ -14,18 +14,20 @@ namespace {
 const QString kPrefix = QStringLiteral("<[Printer DOC]|[");
 }
 
-void DocSetting::setOrientation(std::int32_t orientation)
+void DocSetting::setOrientation(PageOrientation orientation)
 {
     m_orientation = orientation;
-    if ((orientation == 0 || orientation == 1) && m_context && m_context->Printer)
+    const bool named =
+        orientation == PageOrientation::Portrait || orientation == PageOrientation::Landscape;
+    if (named && m_context && m_context->Printer)
         m_context->Printer->setOrientation(orientation);
 }
 
-void DocSetting::ConvScale(std::int32_t unitCode)
+void DocSetting::ConvScale(Unit unit)
 {
-    m_spacingX = ConvertUnit(m_spacingX, m_printScale, unitCode);
-    m_spacingY = ConvertUnit(m_spacingY, m_printScale, unitCode);
-    m_printScale = unitCode;
+    m_spacingX = ConvertUnit(m_spacingX, m_printScale, unit);
+    m_spacingY = ConvertUnit(m_spacingY, m_printScale, unit);
+    m_printScale = unit;
 }
 
 QString DocSetting::GetDOCFileSetting(const QLocale &locale) const
@@ -48,15 +50,19 @@ bool DocSetting::LetDOCFileSetting(const QString &tag, const QString &value)
     auto integer = [&](std::int32_t &field) {
         return Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { field = v; });
     };
+    auto code = [&]<StoredCode E>(E &field) {
+        return Apply<E>(value, ToCodeValue<E>, [&](E v) { field = v; });
+    };
     Let r = Let::Unknown;
     if (is("SpacingX"))
         r = Apply<float>(value, ToReal, [&](float v) { m_spacingX = v; });
     else if (is("SpacingY"))
         r = Apply<float>(value, ToReal, [&](float v) { m_spacingY = v; });
     else if (is("PrintScale"))
-        r = integer(m_printScale);
+        r = code(m_printScale);
     else if (is("Orientation"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { setOrientation(v); });
+        r = Apply<PageOrientation>(value, ToCodeValue<PageOrientation>,
+                                   [&](PageOrientation v) { setOrientation(v); });
     else if (is("HAlignment"))
         r = integer(m_hAlignment);
     else if (is("VAlignment"))
@@ -69,8 +75,8 @@ void DocSetting::GetRegSetting(const QString &app, const QString &section, QStri
     const SectionReader r(app, section, badKeys);
     m_spacingX = r.real(QStringLiteral("SpacingX"), 0.1f);
     m_spacingY = r.real(QStringLiteral("SpacingY"), 0.1f);
-    m_printScale = r.integer(QStringLiteral("PrintScale"), Unit::Inch);
-    setOrientation(r.integer(QStringLiteral("Orientation"), 0));
+    m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
+    setOrientation(r.code(QStringLiteral("Orientation"), PageOrientation::Portrait));
     m_hAlignment = r.integer(QStringLiteral("HAlignment"), 1);
     m_vAlignment = r.integer(QStringLiteral("VAlignment"), 1);
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "DocContext.h"
+#include "PrinterOrientation.h"
+#include "Units.h"
 
 #include <QLocale>
 #include <QString>
@@ -25,11 +27,12 @@ public:
     void setSpacingX(float spacing) { m_spacingX = spacing; }
     float SpacingY() const { return m_spacingY; }
     void setSpacingY(float spacing) { m_spacingY = spacing; }
-    std::int32_t PrintScale() const { return m_printScale; }
-    void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
-    // Writing stores the value and turns the printer for 0 and 1.
-    std::int32_t Orientation() const { return m_orientation; }
-    void setOrientation(std::int32_t orientation);
+    Unit PrintScale() const { return m_printScale; }
+    void setPrintScale(Unit unit) { m_printScale = unit; }
+    // Writing stores the value and turns the printer for Portrait and
+    // Landscape (a stored number the type does not name leaves it alone).
+    PageOrientation Orientation() const { return m_orientation; }
+    void setOrientation(PageOrientation orientation);
     // 1 left, 2 centred, 3 right (anything else acts as left).
     std::int32_t HAlignment() const { return m_hAlignment; }
     void setHAlignment(std::int32_t alignment) { m_hAlignment = alignment; }
@@ -42,7 +45,7 @@ public:
     void setPaperPrintableHeight(float height) { m_paperPrintableHeight = height; }
 
     // Converts SpacingX and SpacingY to the unit code, then takes it.
-    void ConvScale(std::int32_t unitCode);
+    void ConvScale(Unit unit);
 
     // Persistence. LetDOCFileSetting takes the whole tag line.
     QString GetDOCFileSetting(const QLocale &locale = QLocale::system()) const;
@@ -55,8 +58,8 @@ private:
     std::shared_ptr<DocContext> m_context;
     float m_spacingX = 0;
     float m_spacingY = 0;
-    std::int32_t m_printScale = 0;
-    std::int32_t m_orientation = 0;
+    Unit m_printScale{};
+    PageOrientation m_orientation = PageOrientation::Portrait;
     std::int32_t m_hAlignment = 0;
     std::int32_t m_vAlignment = 0;
     float m_paperPrintableWidth = 0;

@@ -48,19 +48,19 @@ float HeaderFooter::Height() const
     return ContainHeight() + Spacing();
 }
 
-void HeaderFooter::ConvScale(std::int32_t unitCode)
+void HeaderFooter::ConvScale(Unit unit)
 {
-    setSpacing(ConvertUnit(Spacing(), m_printScale, unitCode));
-    m_x = ConvertUnit(m_x, m_printScale, unitCode);
-    m_y = ConvertUnit(m_y, m_printScale, unitCode);
-    m_printScale = unitCode;
+    setSpacing(ConvertUnit(Spacing(), m_printScale, unit));
+    m_x = ConvertUnit(m_x, m_printScale, unit);
+    m_y = ConvertUnit(m_y, m_printScale, unit);
+    m_printScale = unit;
 }
 
 QString HeaderFooter::GetDOCFileSetting(bool isHeader, const QLocale &locale) const
 {
     Block b(isHeader ? QStringLiteral("<[Printer DOC Header]|[")
                      : QStringLiteral("<[Printer DOC Footer]|["));
-    AddTextKeys(b, locale);
+    AddTextKeys(b, locale, ToCode(m_style));
     b.add(QStringLiteral("PrintScale"), Int(m_printScale));
     return b.text();
 }
@@ -68,22 +68,25 @@ QString HeaderFooter::GetDOCFileSetting(bool isHeader, const QLocale &locale) co
 bool HeaderFooter::LetDOCFileSetting(const QString &key, const QString &value)
 {
     Let r = LetTextKey(key, value);
-    if (r == Let::Unknown && key == QLatin1String("PrintScale"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_printScale = v; });
+    if (r == Let::Unknown && key == QLatin1String("Style"))
+        r = Apply<Kind>(value, ToCodeValue<Kind>, [&](Kind v) { m_style = v; });
+    else if (r == Let::Unknown && key == QLatin1String("PrintScale"))
+        r = Apply<Unit>(value, ToCodeValue<Unit>, [&](Unit v) { m_printScale = v; });
     return r != Let::Bad;
 }
 
 void HeaderFooter::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
 {
     const SectionReader r(app, section, badKeys);
-    ReadTextKeys(r, None);
-    m_printScale = r.integer(QStringLiteral("PrintScale"), Unit::Inch);
+    ReadTextKeys(r);
+    m_style = r.code(QStringLiteral("Style"), None);
+    m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
 }
 
 void HeaderFooter::SaveRegSetting(const QString &app, const QString &section,
                                   const QLocale &locale) const
 {
-    SaveTextKeys(app, section, locale);
+    SaveTextKeys(app, section, locale, ToCode(m_style));
     WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));
 }
 

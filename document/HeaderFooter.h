@@ -3,6 +3,7 @@
 
 #include "DocContext.h"
 #include "TextStyle.h"
+#include "Units.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -18,7 +19,7 @@ class HeaderFooter : public TextStyle
 {
 public:
     // Style values.
-    enum Kind : std::int32_t
+    enum class Kind : std::int32_t
     {
         None = 0,
         PageNo = 1,
@@ -27,6 +28,7 @@ public:
         Time = 4,
         DateAndTime = 5
     };
+    using enum Kind;
 
     explicit HeaderFooter(std::shared_ptr<DocContext> context = {}) : m_context(std::move(context))
     {}
@@ -34,10 +36,12 @@ public:
     const std::shared_ptr<DocContext> &Context() const { return m_context; }
     void setContext(std::shared_ptr<DocContext> context) { m_context = std::move(context); }
 
+    Kind Style() const { return m_style; }
+    void setStyle(Kind style) { m_style = style; }
     std::int32_t PageNumber() const { return m_pageNumber; }
     void setPageNumber(std::int32_t page) { m_pageNumber = page; }
-    std::int32_t PrintScale() const { return m_printScale; }
-    void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
+    Unit PrintScale() const { return m_printScale; }
+    void setPrintScale(Unit unit) { m_printScale = unit; }
     float X() const { return m_x; }
     void setX(float x) { m_x = x; }
     float Y() const { return m_y; }
@@ -52,7 +56,7 @@ public:
     // 0 for kind None, else ContainHeight + Spacing.
     float Height() const;
 
-    void ConvScale(std::int32_t unitCode);
+    void ConvScale(Unit unit);
 
     // Persistence. isHeader chooses the header prefix, else the footer's.
     QString GetDOCFileSetting(bool isHeader, const QLocale &locale = QLocale::system()) const;
@@ -63,8 +67,9 @@ public:
 
 private:
     std::shared_ptr<DocContext> m_context;
+    Kind m_style = None;
     std::int32_t m_pageNumber = 0;
-    std::int32_t m_printScale = 0;
+    Unit m_printScale{};
     float m_x = 0;
     float m_y = 0;
 };

@@ -86,12 +86,12 @@ float ItemLabel::LabelWidth() const
     return m_parent ? m_parent->PrintWidth() : 0.0f;
 }
 
-void ItemLabel::ConvScale(std::int32_t unitCode)
+void ItemLabel::ConvScale(Unit unit)
 {
-    setSpacing(ConvertUnit(Spacing(), m_printScale, unitCode));
-    m_x = ConvertUnit(m_x, m_printScale, unitCode);
-    m_y = ConvertUnit(m_y, m_printScale, unitCode);
-    m_printScale = unitCode;
+    setSpacing(ConvertUnit(Spacing(), m_printScale, unit));
+    m_x = ConvertUnit(m_x, m_printScale, unit);
+    m_y = ConvertUnit(m_y, m_printScale, unit);
+    m_printScale = unit;
 }
 
 QString ItemLabel::GetText(const QLocale &locale) const
@@ -100,7 +100,7 @@ QString ItemLabel::GetText(const QLocale &locale) const
         return {};
     const PhotoItem &p = *m_parent;
     const QString dot = QStringLiteral(".");
-    const std::int32_t style = Style();
+    const Kind style = Style();
     switch (style) {
     case Text:
         return Caption();
@@ -144,7 +144,7 @@ QString ItemLabel::GetDOCFileSetting(bool isDefault, const QLocale &locale) cons
 {
     Block b(isDefault ? QStringLiteral("<[Printer Item Default Label]|[")
                       : QStringLiteral("<[Printer Item Label]|["));
-    AddTextKeys(b, locale);
+    AddTextKeys(b, locale, ToCode(m_style));
     b.add(QStringLiteral("LabelPosition"), Int(m_labelPosition));
     b.add(QStringLiteral("LabelHeight"), Real(m_storedLabelHeight, locale));
     b.add(QStringLiteral("PrintScale"), Int(m_printScale));
@@ -157,12 +157,14 @@ bool ItemLabel::LetDOCFileSetting(const QString &key, const QString &value)
     Let r = LetTextKey(key, value);
     if (r != Let::Unknown)
         return r != Let::Bad;
-    if (key == QLatin1String("LabelPosition"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_labelPosition = v; });
+    if (key == QLatin1String("Style"))
+        r = Apply<Kind>(value, ToCodeValue<Kind>, [&](Kind v) { m_style = v; });
+    else if (key == QLatin1String("LabelPosition"))
+        r = Apply<Position>(value, ToCodeValue<Position>, [&](Position v) { m_labelPosition = v; });
     else if (key == QLatin1String("LabelHeight"))
         r = Apply<float>(value, ToReal, [&](float v) { m_storedLabelHeight = v; });
     else if (key == QLatin1String("PrintScale"))
-        r = Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { m_printScale = v; });
+        r = Apply<Unit>(value, ToCodeValue<Unit>, [&](Unit v) { m_printScale = v; });
     else if (key == QLatin1String("AsDefault"))
         r = Apply<bool>(value, ToBool, [&](bool v) { m_asDefault = v; });
     return r != Let::Bad;
@@ -171,16 +173,17 @@ bool ItemLabel::LetDOCFileSetting(const QString &key, const QString &value)
 void ItemLabel::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
 {
     const SectionReader r(app, section, badKeys);
-    ReadTextKeys(r, FileNameOnly);
-    m_labelPosition = r.integer(QStringLiteral("LabelPosition"), Below);
+    ReadTextKeys(r);
+    m_style = r.code(QStringLiteral("Style"), FileNameOnly);
+    m_labelPosition = r.code(QStringLiteral("LabelPosition"), Below);
     m_storedLabelHeight = r.real(QStringLiteral("LabelHeight"), -1000.0f);
-    m_printScale = r.integer(QStringLiteral("PrintScale"), Unit::Inch);
+    m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
 }
 
 void ItemLabel::SaveRegSetting(const QString &app, const QString &section,
                                const QLocale &locale) const
 {
-    SaveTextKeys(app, section, locale);
+    SaveTextKeys(app, section, locale, ToCode(m_style));
     WriteSetting(app, section, QStringLiteral("LabelPosition"), Int(m_labelPosition));
     WriteSetting(app, section, QStringLiteral("LabelHeight"), Real(m_storedLabelHeight, locale));
     WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TextStyle.h"
+#include "Units.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -19,7 +20,7 @@ class ItemLabel : public TextStyle
 {
 public:
     // Label kinds (Style).
-    enum Kind : std::int32_t
+    enum class Kind : std::int32_t
     {
         None = 0,
         Text = 1,
@@ -34,23 +35,27 @@ public:
         DateTaken = 10,
         DateTimeTaken = 11,
     };
+    using enum Kind;
     // LabelPosition values.
-    enum Position : std::int32_t
+    enum class Position : std::int32_t
     {
         Above = 0,
         Below = 1,
         Free = 2
     };
+    using enum Position;
 
     explicit ItemLabel(PhotoItem *parent = nullptr) : m_parent(parent) {}
 
     PhotoItem *Parent() const { return m_parent; }
     void setParent(PhotoItem *parent) { m_parent = parent; }
 
-    std::int32_t LabelPosition() const { return m_labelPosition; }
-    void setLabelPosition(std::int32_t position) { m_labelPosition = position; }
-    std::int32_t PrintScale() const { return m_printScale; }
-    void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
+    Kind Style() const { return m_style; }
+    void setStyle(Kind style) { m_style = style; }
+    Position LabelPosition() const { return m_labelPosition; }
+    void setLabelPosition(Position position) { m_labelPosition = position; }
+    Unit PrintScale() const { return m_printScale; }
+    void setPrintScale(Unit unit) { m_printScale = unit; }
     bool AsDefault() const { return m_asDefault; }
     void setAsDefault(bool asDefault) { m_asDefault = asDefault; }
 
@@ -70,7 +75,7 @@ public:
     float StoredLabelHeight() const { return m_storedLabelHeight; }
     float LabelWidth() const;
 
-    void ConvScale(std::int32_t unitCode);
+    void ConvScale(Unit unit);
 
     // The label text, computed at every call (file dates included).
     QString GetText(const QLocale &locale = QLocale::system()) const;
@@ -91,8 +96,9 @@ public:
 
 private:
     PhotoItem *m_parent = nullptr;
-    std::int32_t m_labelPosition = 0;
-    std::int32_t m_printScale = 0;
+    Kind m_style = None;
+    Position m_labelPosition = Above;
+    Unit m_printScale{};
     float m_x = 0;
     float m_y = 0;
     float m_storedLabelHeight = 0;

@@ -53,17 +53,17 @@ QStringList Captions(const QString &textCaption)
     return captions;
 }
 
-std::int32_t KindAt(int row)
+ItemLabel::Kind KindAt(int row)
 {
     if (row < 0 || row >= RowCount())
         row = 0;
-    return static_cast<std::int32_t>(Rows[static_cast<std::size_t>(row)].kind);
+    return Rows[static_cast<std::size_t>(row)].kind;
 }
 
-int RowOf(std::int32_t kind)
+int RowOf(ItemLabel::Kind kind)
 {
     for (int row = 0; row < RowCount(); ++row)
-        if (static_cast<std::int32_t>(Rows[static_cast<std::size_t>(row)].kind) == kind)
+        if (Rows[static_cast<std::size_t>(row)].kind == kind)
             return row;
     return 0;
 }

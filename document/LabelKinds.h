@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ItemLabel.h"
+
 #include <QStringList>
-#include <cstdint>
 
 namespace kelvora {
 
@@ -20,10 +21,10 @@ constexpr int TextRow = 4;
 QStringList Captions(const QString &textCaption);
 
 // The kind (ItemLabel Style) a row stands for; None outside the rows.
-std::int32_t KindAt(int row);
+ItemLabel::Kind KindAt(int row);
 // The row showing a kind; kinds without a row (path, name and extension;
 // unknown numbers) show on row 0, "None".
-int RowOf(std::int32_t kind);
+int RowOf(ItemLabel::Kind kind);
 
 } // namespace LabelKinds
 } // namespace kelvora

@@ -54,10 +54,10 @@ void PhotoItem::setPrintHeight(float height)
     ClampExtends();
 }
 
-float PhotoItem::ExtendLimit(std::int32_t unitCode) const
+float PhotoItem::ExtendLimit(Unit unit) const
 {
     const float third = MinOf(m_printWidth, m_printHeight) / 3.0f;
-    return ConvertUnit(third, m_printScale, unitCode);
+    return ConvertUnit(third, m_printScale, unit);
 }
 
 void PhotoItem::ClampExtends()
@@ -87,13 +87,13 @@ float PhotoItem::PrintY() const
     return m_itemY;
 }
 
-void PhotoItem::ConvScale(std::int32_t unitCode)
+void PhotoItem::ConvScale(Unit unit)
 {
-    m_printHeight = ConvertUnit(m_printHeight, m_printScale, unitCode);
-    m_printWidth = ConvertUnit(m_printWidth, m_printScale, unitCode);
-    m_itemX = ConvertUnit(m_itemX, m_printScale, unitCode);
-    m_itemY = ConvertUnit(m_itemY, m_printScale, unitCode);
-    m_printScale = unitCode;
+    m_printHeight = ConvertUnit(m_printHeight, m_printScale, unit);
+    m_printWidth = ConvertUnit(m_printWidth, m_printScale, unit);
+    m_itemX = ConvertUnit(m_itemX, m_printScale, unit);
+    m_itemY = ConvertUnit(m_itemY, m_printScale, unit);
+    m_printScale = unit;
 }
 
 void PhotoItem::setItemLabel(std::unique_ptr<kelvora::ItemLabel> label)
@@ -115,7 +115,7 @@ QString PhotoItem::GetDOCFileSetting(bool isDefault, const QLocale &locale) cons
     b.add(QStringLiteral("PrintHeight"), Real(m_printHeight, locale));
     b.add(QStringLiteral("PrintWidth"), Real(m_printWidth, locale));
     b.add(QStringLiteral("PrintScale"), Int(m_printScale));
-    b.add(QStringLiteral("Rotate"), Int(m_rotate));
+    b.add(QStringLiteral("Rotate"), Int(m_rotate.ToStored()));
     b.add(QStringLiteral("Shadow"), Bool(m_shadow));
     b.add(QStringLiteral("ClipShape"), Int(m_clipShape));
     b.add(QStringLiteral("Style"), Int(m_style));
@@ -135,6 +135,9 @@ bool PhotoItem::LetDOCFileSetting(const QString &key, const QString &value)
     };
     auto integer = [&](std::int32_t &field) {
         return Apply<std::int32_t>(value, ToInt, [&](std::int32_t v) { field = v; });
+    };
+    auto code = [&]<StoredCode E>(E &field) {
+        return Apply<E>(value, ToCodeValue<E>, [&](E v) { field = v; });
     };
     auto real = [&](float &field) {
         return Apply<float>(value, ToReal, [&](float v) { field = v; });
@@ -156,23 +159,24 @@ bool PhotoItem::LetDOCFileSetting(const QString &key, const QString &value)
     else if (is("PrintWidth"))
         r = real(m_printWidth);
     else if (is("PrintScale"))
-        r = integer(m_printScale);
+        r = code(m_printScale);
     else if (is("Rotate"))
-        r = integer(m_rotate);
+        r = Apply<std::int32_t>(value, ToInt,
+                                [&](std::int32_t v) { m_rotate = ItemRotation::FromStored(v); });
     else if (is("Shadow"))
         r = boolean(m_shadow);
     else if (is("ClipShape"))
-        r = integer(m_clipShape);
+        r = code(m_clipShape);
     else if (is("Style"))
-        r = integer(m_style);
+        r = code(m_style);
     else if (is("ShadowScale"))
-        r = integer(m_shadowScale);
+        r = code(m_shadowScale);
     else if (is("FrameScale"))
-        r = integer(m_frameScale);
+        r = code(m_frameScale);
     else if (is("ShadowExtend"))
         r = real(m_shadowExtend);
     else if (is("ShadowDirection"))
-        r = integer(m_shadowDirection);
+        r = code(m_shadowDirection);
     else if (is("ShadowColor"))
         r = integer(m_shadowColor);
     else if (is("AsDefault"))
@@ -191,15 +195,15 @@ void PhotoItem::GetRegSetting(const QString &app, const QString &section, QStrin
     m_frameColor = r.integer(QStringLiteral("FrameColor"), 0);
     m_printHeight = r.real(QStringLiteral("PrintHeight"), 2.0f);
     m_printWidth = r.real(QStringLiteral("PrintWidth"), 3.0f);
-    m_printScale = r.integer(QStringLiteral("PrintScale"), Unit::Inch);
-    m_rotate = r.integer(QStringLiteral("Rotate"), NoRotation);
+    m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
+    m_rotate = ItemRotation::FromStored(r.integer(QStringLiteral("Rotate"), 0));
     m_shadow = r.boolean(QStringLiteral("Shadow"), false);
-    m_clipShape = r.integer(QStringLiteral("ClipShape"), Rectangle);
-    m_style = r.integer(QStringLiteral("Style"), Picture);
-    m_shadowScale = r.integer(QStringLiteral("ShadowScale"), Unit::Point);
-    m_frameScale = r.integer(QStringLiteral("FrameScale"), Unit::Point);
+    m_clipShape = r.code(QStringLiteral("ClipShape"), Rectangle);
+    m_style = r.code(QStringLiteral("Style"), Picture);
+    m_shadowScale = r.code(QStringLiteral("ShadowScale"), Unit::Point);
+    m_frameScale = r.code(QStringLiteral("FrameScale"), Unit::Point);
     m_shadowExtend = r.real(QStringLiteral("ShadowExtend"), 20.0f);
-    m_shadowDirection = r.integer(QStringLiteral("ShadowDirection"), LowerRight);
+    m_shadowDirection = r.code(QStringLiteral("ShadowDirection"), LowerRight);
     m_shadowColor = r.integer(QStringLiteral("ShadowColor"), 5592405);
 }
 
@@ -216,7 +220,7 @@ void PhotoItem::SaveRegSetting(const QString &app, const QString &section,
     put("PrintHeight", Real(m_printHeight, locale));
     put("PrintWidth", Real(m_printWidth, locale));
     put("PrintScale", Int(m_printScale));
-    put("Rotate", Int(m_rotate));
+    put("Rotate", Int(m_rotate.ToStored()));
     put("Shadow", Bool(m_shadow));
     put("ClipShape", Int(m_clipShape));
     put("Style", Int(m_style));

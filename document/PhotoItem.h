@@ -3,6 +3,9 @@
 
 #include "DocContext.h"
 #include "ItemLabel.h"
+#include "ItemRotation.h"
+#include "ShadowCorner.h"
+#include "Units.h"
 
 #include <QLocale>
 #include <QString>
@@ -18,34 +21,22 @@ class PhotoItem
 {
 public:
     // Style values.
-    enum Kind : std::int32_t
+    enum class Kind : std::int32_t
     {
         Picture = 0,
         Blank = 1
     };
-    // Rotate values; a negative value -d is a user angle of d degrees.
-    enum Rotation : std::int32_t
-    {
-        NoRotation = 0,
-        AutoRotate = 1,
-        Rotate90 = 2,
-        RotateMinus90 = 3,
-        Rotate180 = 4
-    };
-    enum Clip : std::int32_t
+    using enum Kind;
+    enum class Clip : std::int32_t
     {
         Rectangle = 0,
         RoundedRectangle = 1,
         Circle = 2,
         Ellipse = 3
     };
-    enum Direction : std::int32_t
-    {
-        UpperLeft = 0,
-        UpperRight = 1,
-        LowerLeft = 2,
-        LowerRight = 3
-    };
+    using enum Clip;
+    using Direction = ShadowCorner;
+    using enum ShadowCorner;
 
     explicit PhotoItem(std::shared_ptr<DocContext> context = {});
     ~PhotoItem();
@@ -90,10 +81,10 @@ public:
     float PrintX() const { return m_itemX; }
     // Top of the picture: below the label when the label is above it.
     float PrintY() const;
-    std::int32_t PrintScale() const { return m_printScale; }
-    void setPrintScale(std::int32_t unitCode) { m_printScale = unitCode; }
+    Unit PrintScale() const { return m_printScale; }
+    void setPrintScale(Unit unit) { m_printScale = unit; }
     // Converts PrintWidth, PrintHeight, ItemX, ItemY (not the frame or shadow).
-    void ConvScale(std::int32_t unitCode);
+    void ConvScale(Unit unit);
 
     bool Frame() const { return m_frame; }
     void setFrame(bool frame) { m_frame = frame; }
@@ -101,32 +92,32 @@ public:
     void setFrameType(std::int32_t type) { m_frameType = type; }
     float FrameExtend() const { return m_frameExtend; }
     void setFrameExtend(float extend) { m_frameExtend = extend; }
-    std::int32_t FrameScale() const { return m_frameScale; }
-    void setFrameScale(std::int32_t unitCode) { m_frameScale = unitCode; }
+    Unit FrameScale() const { return m_frameScale; }
+    void setFrameScale(Unit unit) { m_frameScale = unit; }
     std::int32_t FrameColor() const { return m_frameColor; }
     void setFrameColor(std::int32_t color) { m_frameColor = color; }
     bool Shadow() const { return m_shadow; }
     void setShadow(bool shadow) { m_shadow = shadow; }
     float ShadowExtend() const { return m_shadowExtend; }
     void setShadowExtend(float extend) { m_shadowExtend = extend; }
-    std::int32_t ShadowScale() const { return m_shadowScale; }
-    void setShadowScale(std::int32_t unitCode) { m_shadowScale = unitCode; }
-    std::int32_t ShadowDirection() const { return m_shadowDirection; }
-    void setShadowDirection(std::int32_t direction) { m_shadowDirection = direction; }
+    Unit ShadowScale() const { return m_shadowScale; }
+    void setShadowScale(Unit unit) { m_shadowScale = unit; }
+    Direction ShadowDirection() const { return m_shadowDirection; }
+    void setShadowDirection(Direction direction) { m_shadowDirection = direction; }
     std::int32_t ShadowColor() const { return m_shadowColor; }
     void setShadowColor(std::int32_t color) { m_shadowColor = color; }
-    std::int32_t Rotate() const { return m_rotate; }
-    void setRotate(std::int32_t rotate) { m_rotate = rotate; }
-    std::int32_t ClipShape() const { return m_clipShape; }
-    void setClipShape(std::int32_t shape) { m_clipShape = shape; }
-    std::int32_t Style() const { return m_style; }
-    void setStyle(std::int32_t style) { m_style = style; }
+    ItemRotation Rotate() const { return m_rotate; }
+    void setRotate(ItemRotation rotate) { m_rotate = rotate; }
+    Clip ClipShape() const { return m_clipShape; }
+    void setClipShape(Clip shape) { m_clipShape = shape; }
+    Kind Style() const { return m_style; }
+    void setStyle(Kind style) { m_style = style; }
     bool AsDefault() const { return m_asDefault; }
     void setAsDefault(bool asDefault) { m_asDefault = asDefault; }
 
     // The largest frame width or shadow offset allowed, in the given unit:
     // a third of the picture's shorter side.
-    float ExtendLimit(std::int32_t unitCode) const;
+    float ExtendLimit(Unit unit) const;
 
     kelvora::ItemLabel &ItemLabel() { return *m_label; }
     const kelvora::ItemLabel &ItemLabel() const { return *m_label; }
@@ -155,22 +146,22 @@ private:
     QString m_fileExt;
     float m_printWidth = 0;
     float m_printHeight = 0;
-    std::int32_t m_printScale = 0;
+    Unit m_printScale{};
     float m_itemX = 0;
     float m_itemY = 0;
     bool m_frame = false;
     std::int32_t m_frameType = 0;
     float m_frameExtend = 0;
-    std::int32_t m_frameScale = 2;
+    Unit m_frameScale = Unit::Point;
     std::int32_t m_frameColor = 0;
     bool m_shadow = false;
     float m_shadowExtend = 0;
-    std::int32_t m_shadowScale = 2;
-    std::int32_t m_shadowDirection = 0;
+    Unit m_shadowScale = Unit::Point;
+    Direction m_shadowDirection = UpperLeft;
     std::int32_t m_shadowColor = 0;
-    std::int32_t m_rotate = 0;
-    std::int32_t m_clipShape = 0;
-    std::int32_t m_style = 0;
+    ItemRotation m_rotate;
+    Clip m_clipShape = Rectangle;
+    Kind m_style = Picture;
     bool m_asDefault = true;
     std::unique_ptr<kelvora::ItemLabel> m_label;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FontDesc.h"
+#include "Units.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,8 +16,7 @@ class TextMeasurer
 public:
     virtual ~TextMeasurer() = default;
     // Height of `lines` lines of the sample text in the font, in the unit code.
-    virtual float MeasureTextHeight(const FontDesc &font, std::int32_t unitCode,
-                                    std::int32_t lines) = 0;
+    virtual float MeasureTextHeight(const FontDesc &font, Unit unit, std::int32_t lines) = 0;
 };
 
 // "AaBbCcXxYyZz", repeated for two or more lines and joined by CR LF; one copy

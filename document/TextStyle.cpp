@@ -8,13 +8,13 @@ namespace kelvora {
 
 using namespace ValueForms;
 
-void TextStyle::AddTextKeys(Block &block, const QLocale &locale) const
+void TextStyle::AddTextKeys(Block &block, const QLocale &locale, std::int32_t styleCode) const
 {
     AddFont(block, m_font, locale);
     block.add(QStringLiteral("FontColor"), Int(m_fontColor));
     block.add(QStringLiteral("Text"), m_caption);
     block.add(QStringLiteral("Alignment"), Int(m_alignment));
-    block.add(QStringLiteral("Style"), Int(m_style));
+    block.add(QStringLiteral("Style"), Int(styleCode));
     block.add(QStringLiteral("Spacing"), Real(m_spacing, locale));
 }
 
@@ -34,31 +34,28 @@ Let TextStyle::LetTextKey(const QString &key, const QString &value)
     }
     if (key == QLatin1String("Alignment"))
         return integer(m_alignment);
-    if (key == QLatin1String("Style"))
-        return integer(m_style);
     if (key == QLatin1String("Spacing"))
         return Apply<float>(value, ToReal, [&](float v) { m_spacing = v; });
     return Let::Unknown;
 }
 
-void TextStyle::SaveTextKeys(const QString &app, const QString &section,
-                             const QLocale &locale) const
+void TextStyle::SaveTextKeys(const QString &app, const QString &section, const QLocale &locale,
+                             std::int32_t styleCode) const
 {
     SaveFont(app, section, m_font, locale);
     WriteSetting(app, section, QStringLiteral("FontColor"), Int(m_fontColor));
     WriteSetting(app, section, QStringLiteral("Text"), m_caption);
     WriteSetting(app, section, QStringLiteral("Alignment"), Int(m_alignment));
-    WriteSetting(app, section, QStringLiteral("Style"), Int(m_style));
+    WriteSetting(app, section, QStringLiteral("Style"), Int(styleCode));
     WriteSetting(app, section, QStringLiteral("Spacing"), Real(m_spacing, locale));
 }
 
-void TextStyle::ReadTextKeys(const SectionReader &reader, std::int32_t defaultStyle)
+void TextStyle::ReadTextKeys(const SectionReader &reader)
 {
     ReadFont(reader, m_font);
     m_fontColor = reader.integer(QStringLiteral("FontColor"), 0);
     m_caption = reader.text(QStringLiteral("Text"), QString());
     m_alignment = reader.integer(QStringLiteral("Alignment"), 2);
-    m_style = reader.integer(QStringLiteral("Style"), defaultStyle);
     m_spacing = reader.real(QStringLiteral("Spacing"), 0.1f);
 }
 

@@ -16,7 +16,7 @@ enum class Let;
 } // namespace ValueForms
 
 // The printed text and its look, shared by headers, footers and labels.
-// Style's values belong to the class that owns the text.
+// The kind of text (Style) belongs to the owner, whose type it has.
 class TextStyle
 {
 public:
@@ -29,8 +29,6 @@ public:
     void setFontColor(std::int32_t color) { m_fontColor = color; }
     std::int32_t Alignment() const { return m_alignment; }
     void setAlignment(std::int32_t alignment) { m_alignment = alignment; }
-    std::int32_t Style() const { return m_style; }
-    void setStyle(std::int32_t style) { m_style = style; }
     float Spacing() const { return m_spacing; }
     void setSpacing(float spacing) { m_spacing = spacing; }
 
@@ -43,19 +41,21 @@ protected:
     TextStyle &operator=(TextStyle &&) = default;
 
     // The leading keys of a block or section, FontName .. Spacing, in their
-    // written order; the owner adds its own keys after them.
-    void AddTextKeys(ValueForms::Block &block, const QLocale &locale) const;
-    // Unknown for a key that is not one of them.
+    // written order, with the owner's Style as its stored number; the owner
+    // adds its own keys after them.
+    void AddTextKeys(ValueForms::Block &block, const QLocale &locale, std::int32_t styleCode) const;
+    // Unknown for a key that is not one of them; Style is the owner's.
     ValueForms::Let LetTextKey(const QString &key, const QString &value);
-    void SaveTextKeys(const QString &app, const QString &section, const QLocale &locale) const;
-    void ReadTextKeys(const ValueForms::SectionReader &reader, std::int32_t defaultStyle);
+    void SaveTextKeys(const QString &app, const QString &section, const QLocale &locale,
+                      std::int32_t styleCode) const;
+    // Every key but Style.
+    void ReadTextKeys(const ValueForms::SectionReader &reader);
 
 private:
     QString m_caption;
     FontDesc m_font;
     std::int32_t m_fontColor = 0;
     std::int32_t m_alignment = 0;
-    std::int32_t m_style = 0;
     float m_spacing = 0;
 };
 

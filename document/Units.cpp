@@ -6,9 +6,9 @@
 
 namespace kelvora {
 
-double TwipsPerUnit(std::int32_t unitCode)
+double TwipsPerUnit(Unit unit)
 {
-    switch (unitCode) {
+    switch (unit) {
     case Unit::Twip:
         return 1.0;
     case Unit::Point:
@@ -24,18 +24,18 @@ double TwipsPerUnit(std::int32_t unitCode)
     }
 }
 
-float ConvertUnit(float value, std::int32_t fromCode, std::int32_t toCode)
+float ConvertUnit(float value, Unit from, Unit to)
 {
-    const double twips = static_cast<double>(value) * TwipsPerUnit(fromCode);
-    const double factor = TwipsPerUnit(toCode);
+    const double twips = static_cast<double>(value) * TwipsPerUnit(from);
+    const double factor = TwipsPerUnit(to);
     if (factor == 0.0)
         return 0.0f;
     return static_cast<float>(twips / factor);
 }
 
-float TwipsToUnit(float twips, std::int32_t toCode)
+float TwipsToUnit(float twips, Unit to)
 {
-    return ConvertUnit(twips, Unit::Twip, toCode);
+    return ConvertUnit(twips, Unit::Twip, to);
 }
 
 double SevenDigitValue(float value)

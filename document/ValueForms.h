@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Codes.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,20 @@ bool ToInt(const QString &text, std::int32_t *out);
 bool ToReal(const QString &text, float *out);
 bool ToSize(const QString &text, double *out);
 bool ToBool(const QString &text, bool *out);
+
+// A code is written and read as its number.
+template <StoredCode E> QString Int(E value)
+{
+    return Int(ToCode(value));
+}
+template <StoredCode E> bool ToCodeValue(const QString &text, E *out)
+{
+    std::int32_t number = 0;
+    if (!ToInt(text, &number))
+        return false;
+    *out = FromCode<E>(number);
+    return true;
+}
 
 // Outcome of applying one key of a block.
 enum class Let
@@ -63,6 +79,10 @@ public:
     {}
     QString text(const QString &key, const QString &defaultValue) const;
     std::int32_t integer(const QString &key, std::int32_t defaultValue) const;
+    template <StoredCode E> E code(const QString &key, E defaultValue) const
+    {
+        return FromCode<E>(integer(key, ToCode(defaultValue)));
+    }
     float real(const QString &key, float defaultValue) const;
     double size(const QString &key, double defaultValue) const;
     bool boolean(const QString &key, bool defaultValue) const;

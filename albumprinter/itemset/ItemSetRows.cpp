@@ -13,17 +13,19 @@ namespace kelvora::ItemSetRows {
 namespace {
 
 constexpr std::array<std::int32_t, LabelAlignmentRows> Alignments = {0, 2, 1};
-constexpr std::array<std::int32_t, RotationRows - 1> Rotations = {1, 2, 0, 3, 4};
+constexpr std::array<RotationKind, RotationRows - 1> Rotations = {
+    RotationKind::Auto, RotationKind::Rotate90, RotationKind::None, RotationKind::RotateMinus90,
+    RotationKind::Rotate180};
 constexpr int NoneRotationRow = 2;
 
-template <std::size_t N>
-int RowOf(const std::array<std::int32_t, N> &values, std::int32_t value, int fallback)
+template <typename T, std::size_t N>
+int RowOf(const std::array<T, N> &values, T value, int fallback)
 {
     const auto it = std::find(values.begin(), values.end(), value);
     return it == values.end() ? fallback : static_cast<int>(it - values.begin());
 }
 
-template <std::size_t N> std::int32_t ValueAt(const std::array<std::int32_t, N> &values, int row)
+template <typename T, std::size_t N> T ValueAt(const std::array<T, N> &values, int row)
 {
     if (row < 0 || row >= static_cast<int>(N))
         return values[0];
@@ -47,26 +49,26 @@ int RowFromAlignment(std::int32_t alignment)
     return RowOf(Alignments, alignment, 0);
 }
 
-std::int32_t RotateFromRow(int row, int userAngle)
+ItemRotation RotateFromRow(int row, int userAngle)
 {
+    // Through the stored form, so that an angle of 0 is no rotation.
     if (row == UserDefineRow)
-        return -userAngle;
+        return ItemRotation::FromStored(-userAngle);
     if (row < 0 || row >= UserDefineRow)
-        return Rotations[NoneRotationRow];
-    return ValueAt(Rotations, row);
+        return {Rotations[NoneRotationRow]};
+    return {ValueAt(Rotations, row)};
 }
 
-int RowFromRotate(std::int32_t rotate)
+int RowFromRotate(ItemRotation rotate)
 {
-    if (rotate < 0)
+    if (rotate.kind == RotationKind::UserAngle)
         return UserDefineRow;
-    return RowOf(Rotations, rotate, NoneRotationRow);
+    return RowOf(Rotations, rotate.kind, NoneRotationRow);
 }
 
-int UserAngleFromRotate(std::int32_t rotate)
+int UserAngleFromRotate(ItemRotation rotate)
 {
-    // 64 bits: minus INT_MIN does not fit an int32.
-    const std::int64_t angle = -static_cast<std::int64_t>(rotate);
+    const std::int64_t angle = rotate.kind == RotationKind::UserAngle ? rotate.userDegrees : 0;
     if (angle <= 360)
         return static_cast<int>(std::max<std::int64_t>(angle, 0));
     // A longer way round shows as the same turn.
@@ -74,14 +76,14 @@ int UserAngleFromRotate(std::int32_t rotate)
     return folded == 0 ? 360 : folded;
 }
 
-int RowFromClipShape(std::int32_t shape)
+int RowFromClipShape(PhotoItem::Clip shape)
 {
-    return RowInRange(shape, ShapeRows);
+    return RowInRange(ToCode(shape), ShapeRows);
 }
 
-int RowFromShadowDirection(std::int32_t direction)
+int RowFromShadowDirection(PhotoItem::Direction direction)
 {
-    return RowInRange(direction, ShadowDirectionRows);
+    return RowInRange(ToCode(direction), ShadowDirectionRows);
 }
 
 int RoundHalfEven(double value)
@@ -97,9 +99,9 @@ int RoundHalfEven(double value)
     return static_cast<int>(rounded);
 }
 
-int ExtendMaximum(const PhotoItem &photo, std::int32_t unitCode)
+int ExtendMaximum(const PhotoItem &photo, Unit unit)
 {
-    return std::max(0, RoundHalfEven(photo.ExtendLimit(unitCode)));
+    return std::max(0, RoundHalfEven(photo.ExtendLimit(unit)));
 }
 
 int ExtendValue(float extend, int minimum, int maximum)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PhotoItem.h"
+#include "Units.h"
+
 #include <cstdint>
 
 namespace kelvora {
-
-class PhotoItem;
 
 // How the Item Setting dialog's option rows map to model values, in both
 // directions. A value with no row of its own shows on the row named below.
@@ -24,21 +25,21 @@ int RowFromAlignment(std::int32_t alignment);
 
 // Rows Auto, 90, None, -90, 180, User Define. The user row stores minus the
 // angle. Unknown positive codes show as None.
-std::int32_t RotateFromRow(int row, int userAngle);
-int RowFromRotate(std::int32_t rotate);
-// The angle a negative Rotate shows, folded into 0..360.
-int UserAngleFromRotate(std::int32_t rotate);
+ItemRotation RotateFromRow(int row, int userAngle);
+int RowFromRotate(ItemRotation rotate);
+// The angle a user rotation shows, folded into 0..360.
+int UserAngleFromRotate(ItemRotation rotate);
 
 // Shape and shadow direction rows are the values; unknown values show as row 0.
-int RowFromClipShape(std::int32_t shape);
-int RowFromShadowDirection(std::int32_t direction);
+int RowFromClipShape(PhotoItem::Clip shape);
+int RowFromShadowDirection(PhotoItem::Direction direction);
 
 // Whole number nearest to value, halves to even.
 int RoundHalfEven(double value);
 
 // The frame / shadow spinner's upper end: a third of the picture's shorter
 // side in the given unit, rounded as above.
-int ExtendMaximum(const PhotoItem &photo, std::int32_t unitCode);
+int ExtendMaximum(const PhotoItem &photo, Unit unit);
 // A stored width shown on a spinner of that range.
 int ExtendValue(float extend, int minimum, int maximum);
 

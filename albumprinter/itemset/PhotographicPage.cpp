@@ -34,9 +34,9 @@ QSpinBox *NewUpDown(const QString &name, QWidget *parent)
 }
 
 // Sets the range first so the value is limited to it.
-void LoadExtend(QSpinBox *upDown, const PhotoItem &photo, float extend, std::int32_t unitCode)
+void LoadExtend(QSpinBox *upDown, const PhotoItem &photo, float extend, Unit unit)
 {
-    const int maximum = ItemSetRows::ExtendMaximum(photo, unitCode);
+    const int maximum = ItemSetRows::ExtendMaximum(photo, unit);
     const int minimum = std::min(PhotographicPage::ExtendMinimum, maximum);
     upDown->setRange(minimum, maximum);
     upDown->setValue(ItemSetRows::ExtendValue(extend, minimum, maximum));
@@ -218,9 +218,9 @@ void PhotographicPage::store(PhotoItem &photo) const
     photo.setShadow(!m_noShadow->isChecked());
     photo.setShadowExtend(static_cast<float>(m_shadowExtend->value()));
     photo.setShadowColor(m_shadowColor->modelColor());
-    photo.setShadowDirection(m_shadowDirection->checkedId());
+    photo.setShadowDirection(FromCode<PhotoItem::Direction>(m_shadowDirection->checkedId()));
     photo.setRotate(ItemSetRows::RotateFromRow(m_rotation->checkedId(), m_angle->value()));
-    photo.setClipShape(m_shape->checkedId());
+    photo.setClipShape(FromCode<PhotoItem::Clip>(m_shape->checkedId()));
 }
 
 void PhotographicPage::updateSetAsDefault()

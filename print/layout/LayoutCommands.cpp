@@ -10,7 +10,7 @@ namespace kelvora {
 
 bool SetDefaultLayout(DocControl &control, QWidget *parent)
 {
-    const std::int32_t unit = control.aDoc().PrintScale();
+    const Unit unit = control.aDoc().PrintScale();
     frmLayout dialog(control, control.PrintableWidth(unit), control.PrintableHeight(unit), parent);
     const bool changed = dialog.exec() == QDialog::Accepted;
     control.aDoc().ApplyToAll(false);

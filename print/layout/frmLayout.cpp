@@ -50,7 +50,7 @@ void Check(QButtonGroup *group, int index)
 }
 
 // The option showing a stored code, or the first for an unknown code.
-template <std::size_t N> int OptionOf(const std::array<int, N> &codes, int code)
+template <typename T, std::size_t N> int OptionOf(const std::array<T, N> &codes, T code)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (codes[i] == code)
@@ -58,7 +58,8 @@ template <std::size_t N> int OptionOf(const std::array<int, N> &codes, int code)
     return 0;
 }
 
-template <std::size_t N> int CodeOf(const std::array<int, N> &codes, const QButtonGroup *group)
+template <typename T, std::size_t N>
+T CodeOf(const std::array<T, N> &codes, const QButtonGroup *group)
 {
     const int index = group->checkedId();
     return index >= 0 && index < static_cast<int>(N) ? codes[static_cast<std::size_t>(index)]
@@ -92,11 +93,11 @@ constexpr float ExtendFraction = 3.0f;
 
 } // namespace
 
-QString frmLayout::UnitText(int unitCode)
+QString frmLayout::UnitText(Unit unit)
 {
-    if (unitCode == Unit::Inch)
+    if (unit == Unit::Inch)
         return QStringLiteral("Inch");
-    if (unitCode == Unit::Centimetre)
+    if (unit == Unit::Centimetre)
         return QStringLiteral("CM");
     return QString();
 }
@@ -382,15 +383,16 @@ void frmLayout::showDocument()
     const PhotoItem &photo = doc.DefaultPhoto();
     m_sizeX->setValue(photo.PrintWidth());
     m_sizeY->setValue(photo.PrintHeight());
-    Check(m_shape, photo.ClipShape() >= 0 && photo.ClipShape() <= 3 ? photo.ClipShape() : 0);
+    const std::int32_t shape = ToCode(photo.ClipShape());
+    Check(m_shape, shape >= 0 && shape <= 3 ? shape : 0);
     m_noFrame->setChecked(!photo.Frame());
     m_frameColor->setColor(photo.FrameColor());
     m_noShadow->setChecked(!photo.Shadow());
-    Check(m_shadowDirection, photo.ShadowDirection() >= 0 && photo.ShadowDirection() <= 3
-                                 ? photo.ShadowDirection()
-                                 : 0);
+    const std::int32_t direction = ToCode(photo.ShadowDirection());
+    Check(m_shadowDirection, direction >= 0 && direction <= 3 ? direction : 0);
     m_shadowColor->setColor(photo.ShadowColor());
-    m_autoRotate->setChecked(photo.Rotate() == 1 || photo.Rotate() == 2);
+    const RotationKind turn = photo.Rotate().kind;
+    m_autoRotate->setChecked(turn == RotationKind::Auto || turn == RotationKind::Rotate90);
     m_spacingX->setValue(setting.SpacingX());
     m_spacingY->setValue(setting.SpacingY());
     m_labelSpacing->setValue(label.Spacing());
@@ -403,7 +405,7 @@ void frmLayout::showDocument()
     m_shadowExtend->setValue(static_cast<int>(std::lround(photo.ShadowExtend())));
 }
 
-static int ExtendMaximum(float sizeX, float sizeY, std::int32_t unit, std::int32_t extendUnit)
+static int ExtendMaximum(float sizeX, float sizeY, Unit unit, Unit extendUnit)
 {
     const float smaller = MinOf(sizeX, sizeY);
     return static_cast<int>(std::lround(ConvertUnit(smaller / ExtendFraction, unit, extendUnit)));
@@ -426,7 +428,7 @@ void frmLayout::updateExtendLimits()
     if (!x || !y)
         return;
     // The working item's extents are in points, as every new item's are.
-    const std::int32_t unit = m_host.aDoc().DefaultPhoto().PrintScale();
+    const Unit unit = m_host.aDoc().DefaultPhoto().PrintScale();
     const int maximum = ExtendMaximum(*x, *y, unit, Unit::Point);
     m_frameExtend->setMaximum(maximum);
     m_shadowExtend->setMaximum(maximum);
@@ -499,16 +501,16 @@ void frmLayout::accept()
 
     photo->setPrintWidth(width);
     photo->setPrintHeight(height);
-    photo->setClipShape(m_shape->checkedId() < 0 ? 0 : m_shape->checkedId());
+    photo->setClipShape(FromCode<PhotoItem::Clip>(std::max(m_shape->checkedId(), 0)));
     photo->setFrame(!m_noFrame->isChecked());
     photo->setFrameExtend(static_cast<float>(m_frameExtend->value()));
     photo->setFrameColor(m_frameColor->color());
     photo->setShadow(!m_noShadow->isChecked());
     photo->setShadowExtend(static_cast<float>(m_shadowExtend->value()));
-    photo->setShadowDirection(m_shadowDirection->checkedId() < 0 ? 0
-                                                                 : m_shadowDirection->checkedId());
+    photo->setShadowDirection(
+        FromCode<PhotoItem::Direction>(std::max(m_shadowDirection->checkedId(), 0)));
     photo->setShadowColor(m_shadowColor->color());
-    photo->setRotate(m_autoRotate->isChecked() ? 1 : 0);
+    photo->setRotate({m_autoRotate->isChecked() ? RotationKind::Auto : RotationKind::None});
     photo->setFrameType(doc.DefaultPhoto().FrameType());
     photo->setStyle(doc.DefaultPhoto().Style());
 

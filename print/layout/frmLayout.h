@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "HeaderFooter.h"
+#include "ItemLabel.h"
+#include "Units.h"
+
 #include <QDialog>
 #include <array>
 
@@ -35,10 +39,13 @@ public:
     int FrameExtendMaximum() const;
     int ShadowExtendMaximum() const;
 
-    static constexpr std::array<int, 6> HeaderStyles{0, 1, 2, 5, 3, 4};
+    // The header / footer kinds in the order of their options.
+    static constexpr std::array<HeaderFooter::Kind, 6> HeaderStyles{
+        HeaderFooter::None,        HeaderFooter::PageNo, HeaderFooter::Text,
+        HeaderFooter::DateAndTime, HeaderFooter::Date,   HeaderFooter::Time};
     static constexpr std::array<int, 3> TextAlignments{0, 2, 1};
 
-    static QString UnitText(int unitCode);
+    static QString UnitText(Unit unit);
 
 private:
     struct TextControls

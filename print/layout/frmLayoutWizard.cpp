@@ -292,7 +292,8 @@ void frmLayoutWizard::finish()
     // Boxes still holding focus have not corrected themselves yet.
     for (QSpinBox *box : m_rowCol)
         box->interpretText();
-    m_host.setOrientation(m_orientation->checkedId() == 1 ? 1 : 0);
+    m_host.setOrientation(m_orientation->checkedId() == 1 ? PageOrientation::Landscape
+                                                          : PageOrientation::Portrait);
     m_host.setPrintScale(Unit::Inch);
 
     Doc &doc = m_host.aDoc();
@@ -313,7 +314,7 @@ void frmLayoutWizard::finish()
     setting.setVAlignment(2);
 
     PhotoItem &photo = doc.DefaultPhoto();
-    photo.setRotate(1);
+    photo.setRotate({RotationKind::Auto});
     photo.setFrame(false);
     photo.setShadow(false);
 

@@ -51,7 +51,7 @@ QStringList DocControl::Setup(StoredPrinter printer)
 }
 
 void DocControl::setPrinterChoice(const QString &printer, const QPageSize &paper,
-                                  std::int32_t orientation)
+                                  PageOrientation orientation)
 {
     if (printer != m_printers.currentPrinterName())
         m_printers.selectPrinter(printer);
@@ -63,9 +63,8 @@ void DocControl::setPrinterChoice(const QString &printer, const QPageSize &paper
 
 void DocControl::adoptPrinterChoice()
 {
-    const int turned = m_printers.orientation();
-    if (turned == 1 || turned == 2)
-        m_doc->DocSetting().setOrientation(turned == 2 ? 1 : 0);
+    if (const std::optional<PageOrientation> turned = m_orientation.orientation())
+        m_doc->DocSetting().setOrientation(*turned);
     StoreChoice();
 }
 
@@ -74,7 +73,8 @@ void DocControl::StoreChoice()
     m_printer->RetrievePaperInfo();
     PrinterChoice::Store(m_printers);
     WriteSetting(AppName, LayoutStore::CurrentPrefix + QStringLiteral("\\Doc"),
-                 QStringLiteral("Orientation"), QString::number(m_doc->DocSetting().Orientation()));
+                 QStringLiteral("Orientation"),
+                 QString::number(ToCode(m_doc->DocSetting().Orientation())));
 }
 
 void DocControl::SaveSetting(const QString &prefix)
@@ -98,7 +98,7 @@ QString DocControl::NoCellFitsMessage()
 
 GridInput DocControl::gridInput() const
 {
-    const std::int32_t unit = m_doc->PrintScale();
+    const Unit unit = m_doc->PrintScale();
     const kelvora::DocSetting &setting = m_doc->DocSetting();
     GridInput in;
     in.printableWidth = m_printer->PrintableWidth(unit);
@@ -136,12 +136,12 @@ std::int32_t DocControl::PageCount()
     return m_doc->PageCount();
 }
 
-std::int32_t DocControl::Orientation() const
+PageOrientation DocControl::Orientation() const
 {
     return m_doc->DocSetting().Orientation();
 }
 
-void DocControl::setOrientation(std::int32_t orientation)
+void DocControl::setOrientation(PageOrientation orientation)
 {
     m_doc->DocSetting().setOrientation(orientation);
     m_printer->RetrievePaperInfo();
@@ -150,7 +150,7 @@ void DocControl::setOrientation(std::int32_t orientation)
 void DocControl::SetupPrint()
 {
     m_printer->RetrievePaperInfo();
-    const std::int32_t unit = m_doc->PrintScale();
+    const Unit unit = m_doc->PrintScale();
     const float ph = m_printer->PrintableHeight(unit);
     HeaderFooter &header = m_doc->Header();
     HeaderFooter &footer = m_doc->Footer();
@@ -225,17 +225,17 @@ int DocControl::EffectFlags(const PhotoItem &item)
 
 int DocControl::RotationCode(const PhotoItem &item)
 {
-    const std::int32_t r = item.Rotate();
-    if (r < 0)
-        return r;
-    switch (r) {
-    case PhotoItem::AutoRotate:
+    const ItemRotation r = item.Rotate();
+    switch (r.kind) {
+    case RotationKind::UserAngle:
+        return r.ToStored(); // the renderer takes a user angle as minus its degrees too
+    case RotationKind::Auto:
         return RotateAuto;
-    case PhotoItem::Rotate90:
+    case RotationKind::Rotate90:
         return Rotate90;
-    case PhotoItem::RotateMinus90:
+    case RotationKind::RotateMinus90:
         return Rotate270;
-    case PhotoItem::Rotate180:
+    case RotationKind::Rotate180:
         return Rotate180;
     default:
         return RotateNone;
@@ -321,7 +321,7 @@ void DocControl::PrefetchFrom(DrawingTarget &target, int position, int lastPosit
 {
     if (!m_decodeAhead)
         return;
-    const std::int32_t unit = m_doc->PrintScale();
+    const Unit unit = m_doc->PrintScale();
     int queued = 0;
     for (int k = position; k <= lastPosition && queued < LookAhead; ++k) {
         const PhotoItem *item = m_doc->Item(k);
@@ -339,7 +339,7 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
                                          const PreviewOutlines &outlines, PrintMonitor *monitor)
 {
     const bool margin = !preview;
-    const std::int32_t unit = m_doc->PrintScale();
+    const Unit unit = m_doc->PrintScale();
     DocPrinter &dp = *m_printer;
 
     if (preview && outlines.printableArea)

@@ -76,7 +76,8 @@ public:
 
     // Makes printer, paper (one the printer reports) and orientation (0
     // portrait, 1 landscape) the current choice, and stores it.
-    void setPrinterChoice(const QString &printer, const QPageSize &paper, std::int32_t orientation);
+    void setPrinterChoice(const QString &printer, const QPageSize &paper,
+                          PageOrientation orientation);
     // Takes the printer system's printer, paper and orientation, as a print
     // dialog left them, as the current choice, and stores it.
     void adoptPrinterChoice();
@@ -93,13 +94,13 @@ public:
     std::int32_t PageCount();
     GridInput gridInput() const;
 
-    float PrintableWidth(std::int32_t unit) const { return m_printer->PrintableWidth(unit); }
-    float PrintableHeight(std::int32_t unit) const { return m_printer->PrintableHeight(unit); }
+    float PrintableWidth(Unit unit) const { return m_printer->PrintableWidth(unit); }
+    float PrintableHeight(Unit unit) const { return m_printer->PrintableHeight(unit); }
     // 0 portrait, 1 landscape; writing turns the printer and re-reads the paper.
-    std::int32_t Orientation() const;
-    void setOrientation(std::int32_t orientation);
-    std::int32_t PrintScale() const { return m_doc->PrintScale(); }
-    void setPrintScale(std::int32_t unit) { m_doc->setPrintScale(unit); }
+    PageOrientation Orientation() const;
+    void setOrientation(PageOrientation orientation);
+    Unit PrintScale() const { return m_doc->PrintScale(); }
+    void setPrintScale(Unit unit) { m_doc->setPrintScale(unit); }
 
     // Re-reads the paper and places header, footer and every item.
     void SetupPrint();

@@ -64,50 +64,50 @@ void DocPrinter::RetrievePaperInfo()
     m_paper = FallbackPaper;
 }
 
-float DocPrinter::PaperWidth(int unit) const
+float DocPrinter::PaperWidth(Unit unit) const
 {
     return TwipsToUnit(m_paper.paperWidth, unit);
 }
 
-float DocPrinter::PaperHeight(int unit) const
+float DocPrinter::PaperHeight(Unit unit) const
 {
     return TwipsToUnit(m_paper.paperHeight, unit);
 }
 
-float DocPrinter::PrintableWidth(int unit) const
+float DocPrinter::PrintableWidth(Unit unit) const
 {
     return TwipsToUnit(m_paper.printableWidth, unit);
 }
 
-float DocPrinter::PrintableHeight(int unit) const
+float DocPrinter::PrintableHeight(Unit unit) const
 {
     return TwipsToUnit(m_paper.printableHeight, unit);
 }
 
-float DocPrinter::PaperPrintableLeft(int unit) const
+float DocPrinter::PaperPrintableLeft(Unit unit) const
 {
     return TwipsToUnit((m_paper.paperWidth - m_paper.printableWidth) / 2, unit);
 }
 
-float DocPrinter::PaperPrintableTop(int unit) const
+float DocPrinter::PaperPrintableTop(Unit unit) const
 {
     return TwipsToUnit((m_paper.paperHeight - m_paper.printableHeight) / 2, unit);
 }
 
-float DocPrinter::PaperPrintableRight(int unit) const
+float DocPrinter::PaperPrintableRight(Unit unit) const
 {
     return TwipsToUnit((m_paper.paperWidth + m_paper.printableWidth) / 2, unit);
 }
 
-float DocPrinter::PaperPrintableBottom(int unit) const
+float DocPrinter::PaperPrintableBottom(Unit unit) const
 {
     return TwipsToUnit((m_paper.paperHeight + m_paper.printableHeight) / 2, unit);
 }
 
 PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const PictureSource &source,
-                                              int unit, float x, float y, float width, float height,
-                                              const PictureEffects &effects, float zoom,
-                                              bool margin) const
+                                              Unit unit, float x, float y, float width,
+                                              float height, const PictureEffects &effects,
+                                              float zoom, bool margin) const
 {
     PictureRequest r = MakePictureRequest(source, unit, x, y, width, height, effects, zoom, margin);
     r.dpiX = target.dpiX();
@@ -139,7 +139,7 @@ PictureRequest DocPrinter::MakePictureRequest(const PictureSource &source, int u
     return r;
 }
 
-bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &source, int unit,
+bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &source, Unit unit,
                                  float x, float y, float width, float height,
                                  const PictureEffects &effects, float zoom, bool margin)
 {
@@ -215,7 +215,7 @@ void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &reque
 void DocPrinter::PrintOutText(DrawingTarget &target, const TextBox &box, float zoom, bool margin)
 {
     const FontDesc &font = box.font;
-    const int unit = box.unit;
+    const Unit unit = box.unit;
     const int lines = box.lines;
     float x = box.x;
     float y = box.y;
@@ -244,7 +244,7 @@ void DocPrinter::PrintOutText(DrawingTarget &target, const TextBox &box, float z
     target.drawText(QRect(left, top, w, h), flags, box.text);
 }
 
-void DocPrinter::PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width,
+void DocPrinter::PrintOutBox(DrawingTarget &target, Unit unit, float x, float y, float width,
                              float height, const QColor &color, float zoom, bool margin)
 {
     if (!margin) {
@@ -257,7 +257,8 @@ void DocPrinter::PrintOutBox(DrawingTarget &target, int unit, float x, float y, 
         color);
 }
 
-void DocPrinter::ShowPrintableArea(DrawingTarget &target, int unit, const QColor &color, float zoom)
+void DocPrinter::ShowPrintableArea(DrawingTarget &target, Unit unit, const QColor &color,
+                                   float zoom)
 {
     const double left = PaperPrintableLeft(unit);
     const double top = PaperPrintableTop(unit);

@@ -31,13 +31,13 @@ struct PictureEffects
 {
     int flags = 0;
     int rotation = 0;
-    int frameUnit = 2;
+    Unit frameUnit = Unit::Point;
     float frameExtent = 0;
     QColor frameColor = Qt::black;
-    int shadowUnit = 2;
+    Unit shadowUnit = Unit::Point;
     float shadowExtent = 0;
     QColor shadowColor = Qt::gray;
-    int shadowDirection = 3; // 0 up-left, 1 up-right, 2 down-left, 3 down-right
+    ShadowCorner shadowDirection = ShadowCorner::LowerRight;
 };
 
 constexpr float WholePrintableWidth = -2; // width of a TextBox
@@ -48,7 +48,7 @@ struct TextBox
 {
     QString text;
     FontDesc font;
-    int unit = Unit::Inch;
+    Unit unit = Unit::Inch;
     float x = 0;
     float y = 0;
     float width = WholePrintableWidth;
@@ -78,25 +78,25 @@ public:
     // inch sheet (7.5 x 10.5 printable) without a printer. Never call it
     // while a print job is open.
     void RetrievePaperInfo();
-    float PaperWidth(int unit) const;
-    float PaperHeight(int unit) const;
-    float PrintableWidth(int unit) const;
-    float PrintableHeight(int unit) const;
-    float PaperPrintableLeft(int unit) const;
-    float PaperPrintableTop(int unit) const;
-    float PaperPrintableRight(int unit) const;
-    float PaperPrintableBottom(int unit) const;
+    float PaperWidth(Unit unit) const;
+    float PaperHeight(Unit unit) const;
+    float PrintableWidth(Unit unit) const;
+    float PrintableHeight(Unit unit) const;
+    float PaperPrintableLeft(Unit unit) const;
+    float PaperPrintableTop(Unit unit) const;
+    float PaperPrintableRight(Unit unit) const;
+    float PaperPrintableBottom(Unit unit) const;
     const PaperInfo &paperTwips() const { return m_paper; }
 
     // Stored with the control; the drawing calls take their own.
     float Zoom() const { return m_zoom; }
     void setZoom(float zoom) { m_zoom = zoom; }
-    int ScaleMode() const { return m_scaleMode; }
-    void setScaleMode(int unit) { m_scaleMode = unit; }
+    Unit ScaleMode() const { return m_scaleMode; }
+    void setScaleMode(Unit unit) { m_scaleMode = unit; }
 
     // Draws shadow, frame and picture of one cell, each clipped to its shape.
     // False, with nothing drawn, when the picture cannot be loaded.
-    bool PrintOutPicture(DrawingTarget &target, const PictureSource &source, int unit, float x,
+    bool PrintOutPicture(DrawingTarget &target, const PictureSource &source, Unit unit, float x,
                          float y, float width, float height, const PictureEffects &effects,
                          float zoom, bool margin);
     // Why the last PrintOutPicture that returned false failed.
@@ -116,9 +116,9 @@ public:
     void PrintOutMark(DrawingTarget &target, int unit, const QLineF &line, float zoom, bool margin);
 
     void PrintOutText(DrawingTarget &target, const TextBox &box, float zoom, bool margin);
-    void PrintOutBox(DrawingTarget &target, int unit, float x, float y, float width, float height,
+    void PrintOutBox(DrawingTarget &target, Unit unit, float x, float y, float width, float height,
                      const QColor &color, float zoom, bool margin);
-    void ShowPrintableArea(DrawingTarget &target, int unit, const QColor &color, float zoom);
+    void ShowPrintableArea(DrawingTarget &target, Unit unit, const QColor &color, float zoom);
 
     // New sheet (printer) or wiped page (preview); false when the printer failed.
     bool NewPage(DrawingTarget &target);
@@ -127,7 +127,7 @@ public:
 
     // The request PrintOutPicture would make for these arguments, so that a
     // caller can have it prepared ahead (Prefetch).
-    PictureRequest MakePictureRequest(DrawingTarget &target, const PictureSource &source, int unit,
+    PictureRequest MakePictureRequest(DrawingTarget &target, const PictureSource &source, Unit unit,
                                       float x, float y, float width, float height,
                                       const PictureEffects &effects, float zoom, bool margin) const;
     // The same without a target: enough to place the picture, not to draw it.
@@ -145,7 +145,7 @@ private:
     PrinterSystem &m_printers;
     PaperInfo m_paper;
     float m_zoom = 1;
-    int m_scaleMode = 1;
+    Unit m_scaleMode = Unit::Twip;
     PictureQueue m_queue;
     QString m_lastPictureError;
     DrawnPicture m_lastPicture;

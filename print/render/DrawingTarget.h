@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Units.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -28,8 +30,8 @@ public:
     virtual ~DrawingTarget() = default;
     virtual TargetKind kind() const = 0;
 
-    void setScaleMode(int unit) { m_unit = unit; }
-    int scaleMode() const { return m_unit; }
+    void setScaleMode(Unit unit) { m_unit = unit; }
+    Unit scaleMode() const { return m_unit; }
 
     // Device resolution in pixels per inch.
     virtual double dpiX() const = 0;
@@ -78,7 +80,7 @@ public:
     virtual void clear() {}
 
 private:
-    int m_unit = 1;
+    Unit m_unit = Unit::Twip;
 };
 
 // The current printer: a drawing target that also holds a print job.

@@ -23,7 +23,7 @@ void SetOutputFont(DrawingTarget &target, const FontDesc &desc, double factor)
     target.setFont(FontFromDesc(desc, factor));
 }
 
-float MeasureTextHeight(DrawingTarget &target, const FontDesc &desc, int unit, int lines)
+float MeasureTextHeight(DrawingTarget &target, const FontDesc &desc, Unit unit, int lines)
 {
     SetOutputFont(target, desc, 1.0);
     target.setScaleMode(unit);

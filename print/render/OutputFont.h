@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FontDesc.h"
+#include "Units.h"
 
 #include <QFont>
 #include <QString>
@@ -19,6 +20,6 @@ void SetOutputFont(DrawingTarget &target, const FontDesc &desc, double factor);
 
 // Height of `lines` lines of the sample text in the font, in the unit code.
 // Leaves the font and unit on the target.
-float MeasureTextHeight(DrawingTarget &target, const FontDesc &desc, int unit, int lines);
+float MeasureTextHeight(DrawingTarget &target, const FontDesc &desc, Unit unit, int lines);
 
 } // namespace kelvora

@@ -36,7 +36,7 @@ double TurnedAspect(const QSize &size, double angle)
 }
 
 PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, double frame,
-                    double shadow, int shadowDirection)
+                    double shadow, ShadowCorner shadowDirection)
 {
     PictureGeometry g;
     const double es = (effects & EffectShadow) ? shadow : 0;
@@ -47,14 +47,14 @@ PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, doubl
     double py = cell.y();
     if (es != 0) {
         switch (shadowDirection) {
-        case 0:
+        case ShadowCorner::UpperLeft:
             px += es;
             py += es;
             break;
-        case 1:
+        case ShadowCorner::UpperRight:
             py += es;
             break;
-        case 2:
+        case ShadowCorner::LowerLeft:
             px += es;
             break;
         default:
@@ -87,13 +87,13 @@ PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, doubl
 
     const double s = (effects & EffectShadow) ? shadow : 0;
     switch (shadowDirection) {
-    case 0:
+    case ShadowCorner::UpperLeft:
         g.shadow = g.frame.translated(-s, -s);
         break;
-    case 1:
+    case ShadowCorner::UpperRight:
         g.shadow = g.frame.translated(s, -s);
         break;
-    case 2:
+    case ShadowCorner::LowerLeft:
         g.shadow = g.frame.translated(-s, s);
         break;
     default:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ShadowCorner.h"
+
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
@@ -53,7 +55,7 @@ double TurnedAspect(const QSize &size, double angle);
 // Places picture, frame and shadow in the cell. shadow and frame are the
 // extents in the cell's unit; pictureAspect is width / height after rotation.
 PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, double frame,
-                    double shadow, int shadowDirection);
+                    double shadow, ShadowCorner shadowDirection);
 
 // Nearest whole pixel, halves to even.
 int RoundPixel(double value);

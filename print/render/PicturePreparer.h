@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PictureGeometry.h"
+#include "Units.h"
 
 #include <QImage>
 #include <QRectF>
@@ -21,10 +22,10 @@ struct PictureRequest
     int rotation = 0;
     double frame = 0;  // frame extent
     double shadow = 0; // shadow extent
-    int shadowDirection = 3;
+    ShadowCorner shadowDirection = ShadowCorner::LowerRight;
     double zoom = 1;
-    int unit = 5;     // the drawing unit
-    double dpiX = 96; // the target's resolution
+    Unit unit = Unit::Inch; // the drawing unit
+    double dpiX = 96;       // the target's resolution
     double dpiY = 96;
     bool encodeJpeg = false; // the target embeds JPEG data as it is (a PDF)
 

@@ -12,7 +12,7 @@ namespace kelvora {
 PreviewTarget::PreviewTarget(double dpi) : ImageTarget(QSize(1, 1), dpi, dpi)
 {}
 
-void PreviewTarget::setSheet(double width, double height, int unit, double zoom)
+void PreviewTarget::setSheet(double width, double height, Unit unit, double zoom)
 {
     const double w = UnitToInches(width * zoom, unit) * dpiX();
     const double h = UnitToInches(height * zoom, unit) * dpiY();

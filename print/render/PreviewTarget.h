@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ImageTarget.h"
+#include "Units.h"
 
 namespace kelvora {
 
@@ -14,7 +15,7 @@ public:
     TargetKind kind() const override { return TargetKind::Preview; }
 
     // Sizes the picture for a sheet of the given size in the given unit at a zoom.
-    void setSheet(double width, double height, int unit, double zoom);
+    void setSheet(double width, double height, Unit unit, double zoom);
 
     // The primary screen's logical resolution, 96 without a screen.
     static double ScreenDpi();

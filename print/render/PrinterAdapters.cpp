@@ -22,21 +22,29 @@ DrawingTarget &PrinterTextMeasurer::measuringTarget()
     return m_screen;
 }
 
-float PrinterTextMeasurer::MeasureTextHeight(const FontDesc &font, std::int32_t unitCode,
-                                             std::int32_t lines)
+float PrinterTextMeasurer::MeasureTextHeight(const FontDesc &font, Unit unit, std::int32_t lines)
 {
-    return kelvora::MeasureTextHeight(measuringTarget(), font, unitCode, lines);
+    return kelvora::MeasureTextHeight(measuringTarget(), font, unit, lines);
 }
 
-void PrinterOrientationAdapter::setOrientation(std::int32_t orientation)
+void PrinterOrientationAdapter::setOrientation(PageOrientation orientation)
 {
-    if (orientation == 0 || orientation == 1)
-        m_printers.setOrientation(orientation == 1 ? 2 : 1);
+    if (orientation == PageOrientation::Portrait)
+        m_printers.setOrientation(1);
+    else if (orientation == PageOrientation::Landscape)
+        m_printers.setOrientation(2);
 }
 
-std::int32_t PrinterOrientationAdapter::orientation() const
+std::optional<PageOrientation> PrinterOrientationAdapter::orientation() const
 {
-    return m_printers.orientation() == 2 ? 1 : 0;
+    switch (m_printers.orientation()) {
+    case 1:
+        return PageOrientation::Portrait;
+    case 2:
+        return PageOrientation::Landscape;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace kelvora

@@ -15,8 +15,7 @@ class PrinterTextMeasurer : public TextMeasurer
 {
 public:
     explicit PrinterTextMeasurer(PrinterSystem &printers);
-    float MeasureTextHeight(const FontDesc &font, std::int32_t unitCode,
-                            std::int32_t lines) override;
+    float MeasureTextHeight(const FontDesc &font, Unit unit, std::int32_t lines) override;
     // Where measuring happens now.
     DrawingTarget &measuringTarget();
 
@@ -25,13 +24,14 @@ private:
     ImageTarget m_screen;
 };
 
-// The page setting's orientation (0 portrait, 1 landscape) on the current printer.
+// The page setting's orientation on the current printer, whose own numbering
+// (1 portrait, 2 landscape, 0 without a printer) stays in here.
 class PrinterOrientationAdapter : public PrinterOrientation
 {
 public:
     explicit PrinterOrientationAdapter(PrinterSystem &printers) : m_printers(printers) {}
-    void setOrientation(std::int32_t orientation) override;
-    std::int32_t orientation() const override;
+    void setOrientation(PageOrientation orientation) override;
+    std::optional<PageOrientation> orientation() const override;
 
 private:
     PrinterSystem &m_printers;

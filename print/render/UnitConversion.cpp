@@ -5,12 +5,12 @@
 
 namespace kelvora {
 
-double UnitToInches(double length, int unit)
+double UnitToInches(double length, Unit unit)
 {
     return length * TwipsPerUnit(unit) / 1440.0;
 }
 
-double InchesToUnit(double inches, int unit)
+double InchesToUnit(double inches, Unit unit)
 {
     const double t = TwipsPerUnit(unit);
     return t != 0 ? inches * 1440.0 / t : 0;

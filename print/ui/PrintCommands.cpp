@@ -136,7 +136,7 @@ void Preview(DocControl &control, QWidget *owner, Messenger *messenger)
     if (!LaidOut(control, owner, messenger))
         return;
     frmPrintPreview window(control, owner, messenger);
-    const std::int32_t unit = control.aDoc().PrintScale();
+    const Unit unit = control.aDoc().PrintScale();
     window.paperWidth = control.DP().PaperWidth(unit);
     window.paperHeight = control.DP().PaperHeight(unit);
     if (!window.Load())

@@ -357,7 +357,7 @@ double frmPrintPreview::fitZoom() const
 {
     if (!host)
         return zoom;
-    const int unit = host->aDoc().PrintScale();
+    const Unit unit = host->aDoc().PrintScale();
     const double width = UnitToInches(paperWidth, unit) * m_page.dpiX();
     const double height = UnitToInches(paperHeight, unit) * m_page.dpiY();
     // One pixel spare, so rounding never makes the page a pixel too large.

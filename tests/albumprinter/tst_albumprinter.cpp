@@ -83,7 +83,8 @@ QStringList DocRows(const Doc &doc)
 {
     QStringList rows;
     for (const PhotoItem &item : doc)
-        rows.append(item.Style() == 1 ? PrintListModel::BlankRow : item.FileNameFull());
+        rows.append(item.Style() == PhotoItem::Blank ? PrintListModel::BlankRow
+                                                     : item.FileNameFull());
     return rows;
 }
 
@@ -537,7 +538,7 @@ void TestAlbumPrinter::printListEditing()
 
     QTest::mouseClick(w->findChild<QToolButton *>("cmdAddBlank"), Qt::LeftButton);
     check(QStringList{m_folder + first} + all + QStringList{PrintListModel::BlankRow});
-    QCOMPARE(doc.Item(doc.Count())->Style(), 1);
+    QCOMPARE(doc.Item(doc.Count())->Style(), PhotoItem::Blank);
 
     QTest::mouseClick(w->findChild<QToolButton *>("cmdRemoveAll"), Qt::LeftButton);
     check({});
@@ -644,7 +645,7 @@ void TestAlbumPrinter::saveAndOpen()
     QCOMPARE(Rows(w->printListBox()), rows);
     QCOMPARE(DocRows(w->document()), rows);
     QCOMPARE(w->selectedFilesText(), QStringLiteral("Selected Files: 6"));
-    QCOMPARE(w->document().Item(6)->Style(), 1);
+    QCOMPARE(w->document().Item(6)->Style(), PhotoItem::Blank);
 
     // A file that is not a document is refused and the rows stay.
     QString message;
@@ -1223,9 +1224,9 @@ void TestAlbumPrinter::scaleIsStored()
     w->menus().cm->trigger();
     QVERIFY(w->menus().cm->isChecked());
     QVERIFY(!w->menus().inch->isChecked());
-    QCOMPARE(w->document().PrintScale(), 7);
+    QCOMPARE(w->document().PrintScale(), Unit::Centimetre);
     w->menus().inch->trigger();
-    QCOMPARE(w->document().PrintScale(), 5);
+    QCOMPARE(w->document().PrintScale(), Unit::Inch);
     // Choosing the checked unit again keeps its check mark.
     w->menus().inch->trigger();
     QVERIFY(w->menus().inch->isChecked());
@@ -1233,7 +1234,7 @@ void TestAlbumPrinter::scaleIsStored()
     closeWindow(w);
     frmAlbumPrinter *again = openWindow();
     QVERIFY(again->menus().inch->isChecked());
-    QCOMPARE(again->document().PrintScale(), 5);
+    QCOMPARE(again->document().PrintScale(), Unit::Inch);
 }
 
 void TestAlbumPrinter::closingKeepsProgramRunning()
@@ -1403,7 +1404,7 @@ void TestAlbumPrinter::printerSetup()
     });
     frmAlbumPrinter *w = openWindow();
     QVERIFY(w);
-    w->DC().setOrientation(0);
+    w->DC().setOrientation(PageOrientation::Portrait);
     WhenModal([choice, marks](QWidget *modal) {
         auto *dialog = qobject_cast<QDialog *>(modal);
         QVERIFY(dialog);
@@ -1421,10 +1422,10 @@ void TestAlbumPrinter::printerSetup()
         dialog->accept();
     });
     w->menus().printerSetup->trigger();
-    QCOMPARE(w->DC().Orientation(), expected);
+    QCOMPARE(ToCode(w->DC().Orientation()), expected);
     Doc stored;
     LayoutStore::GetSetting(stored);
-    QCOMPARE(stored.DocSetting().Orientation(), expected);
+    QCOMPARE(ToCode(stored.DocSetting().Orientation()), expected);
     QCOMPARE(w->DC().CuttingMarks(), expectedMarks);
     QCOMPARE(ReadBoolSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("CuttingMarks"), false),
              expectedMarks);

@@ -37,13 +37,13 @@ void storedDefaults(Doc &doc)
     d.setItemHeight(2);
     d.setFrameExtend(3);
     d.setShadowExtend(20);
-    d.setShadowDirection(3);
+    d.setShadowDirection(PhotoItem::LowerRight);
     d.setShadowColor(5592405);
     ItemLabel &l = doc.DefaultLabel();
-    l.setStyle(2);
+    l.setStyle(ItemLabel::FileNameOnly);
     l.setAlignment(2);
     l.setSpacing(0.1f);
-    l.setLabelPosition(1);
+    l.setLabelPosition(ItemLabel::Below);
     l.setLabelHeight(-1000);
     l.setPrintScale(Unit::Inch);
 }
@@ -103,7 +103,7 @@ void everythingSet(Doc &doc)
     s.setSpacingX(0.25f);
     s.setSpacingY(0.375f);
     s.setPrintScale(Unit::Centimetre);
-    s.setOrientation(1);
+    s.setOrientation(PageOrientation::Landscape);
     s.setHAlignment(3);
     s.setVAlignment(2);
 
@@ -132,14 +132,14 @@ void everythingSet(Doc &doc)
     d.setItemHeight(6.5f);
     d.setItemWidth(8.75f);
     d.setPrintScale(Unit::Centimetre);
-    d.setRotate(-30);
+    d.setRotate(ItemRotation::FromStored(-30));
     d.setShadow(true);
     d.setClipShape(PhotoItem::Circle);
-    d.setStyle(2);
+    d.setStyle(FromCode<PhotoItem::Kind>(2)); // a number no style names
     d.setShadowScale(Unit::Millimetre);
     d.setFrameScale(Unit::Twip);
     d.setShadowExtend(1.5f);
-    d.setShadowDirection(0);
+    d.setShadowDirection(PhotoItem::UpperLeft);
     d.setShadowColor(0x00AABBCC);
     d.setAsDefault(false);
     ItemLabel &l = doc.DefaultLabel();
@@ -158,8 +158,8 @@ void everythingSet(Doc &doc)
     own->setAsDefault(false);
     own->setFrame(false);
     own->setFrameColor(1);
-    own->setShadowDirection(2);
-    own->setRotate(PhotoItem::Rotate180);
+    own->setShadowDirection(PhotoItem::LowerLeft);
+    own->setRotate({RotationKind::Rotate180});
     own->ItemLabel().setAsDefault(false);
     own->ItemLabel().setStyle(ItemLabel::Text);
     own->ItemLabel().setCaption(QStringLiteral("a, \"quoted\" caption"));
@@ -183,6 +183,8 @@ private slots:
     void firstLines();
     void emptyDocumentRoundTrip();
     void everyPropertyRoundTrips();
+    void unnamedCodesWriteBackAsRead_data();
+    void unnamedCodesWriteBackAsRead();
     void blankCellStaysBlank();
     void dateTakenKindsRoundTrip_data();
     void dateTakenKindsRoundTrip();
@@ -299,7 +301,7 @@ void TestDocFile::everyPropertyRoundTrips()
     QCOMPARE(save(loaded), bytes);
 
     // Spot checks that the values landed on the right properties.
-    QCOMPARE(loaded.DocSetting().Orientation(), 1);
+    QCOMPARE(loaded.DocSetting().Orientation(), PageOrientation::Landscape);
     QCOMPARE(loaded.DocSetting().SpacingY(), 0.375f);
     QCOMPARE(loaded.Header().Caption(), QStringLiteral("Holiday, \"2020\""));
     QCOMPARE(loaded.Header().Font().Size, 12.5);
@@ -313,7 +315,7 @@ void TestDocFile::everyPropertyRoundTrips()
     const PhotoItem &own = *loaded.Item(1);
     QVERIFY(!own.AsDefault());
     QCOMPARE(own.FrameColor(), 1);
-    QCOMPARE(own.Rotate(), int(PhotoItem::Rotate180));
+    QCOMPARE(own.Rotate().kind, RotationKind::Rotate180);
     QCOMPARE(own.ItemLabel().Caption(), QStringLiteral("a, \"quoted\" caption"));
     QCOMPARE(own.ItemLabel().Alignment(), 1);
     QCOMPARE(own.PrintWidth(), 8.75f);
@@ -324,8 +326,8 @@ void TestDocFile::everyPropertyRoundTrips()
 void TestDocFile::dateTakenKindsRoundTrip_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("Date Taken") << int(ItemLabel::DateTaken);
-    QTest::newRow("Date and Time Taken") << int(ItemLabel::DateTimeTaken);
+    QTest::newRow("Date Taken") << ToCode(ItemLabel::DateTaken);
+    QTest::newRow("Date and Time Taken") << ToCode(ItemLabel::DateTimeTaken);
 }
 
 // Stored as their numbers, like every other kind.
@@ -334,10 +336,10 @@ void TestDocFile::dateTakenKindsRoundTrip()
     QFETCH(int, kind);
     Doc doc;
     storedDefaults(doc);
-    doc.DefaultLabel().setStyle(kind);
+    doc.DefaultLabel().setStyle(FromCode<ItemLabel::Kind>(kind));
     PhotoItem *item = doc.Add(QStringLiteral("beach.jpg"), QStringLiteral("/photos/"));
     item->ItemLabel().setAsDefault(false);
-    item->ItemLabel().setStyle(kind);
+    item->ItemLabel().setStyle(FromCode<ItemLabel::Kind>(kind));
     const QByteArray bytes = save(doc);
     const QByteArray line = "]|[Style]>\r\n" + QByteArray::number(kind) + "\r\n";
     QVERIFY(bytes.contains("<[Printer Item Default Label" + line));
@@ -345,9 +347,53 @@ void TestDocFile::dateTakenKindsRoundTrip()
 
     Doc loaded;
     QVERIFY(load(loaded, bytes));
-    QCOMPARE(loaded.DefaultLabel().Style(), kind);
-    QCOMPARE(loaded.Item(1)->ItemLabel().Style(), kind);
+    QCOMPARE(ToCode(loaded.DefaultLabel().Style()), kind);
+    QCOMPARE(ToCode(loaded.Item(1)->ItemLabel().Style()), kind);
     QCOMPARE(save(loaded), bytes);
+}
+
+void TestDocFile::unnamedCodesWriteBackAsRead_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QByteArray>("number");
+    QTest::newRow("page unit") << QByteArray("<[Printer DOC]|[PrintScale]>") << QByteArray("3");
+    QTest::newRow("header kind") << QByteArray("<[Printer DOC Header]|[Style]>") << QByteArray("8");
+    QTest::newRow("label kind") << QByteArray("<[Printer Item Default Label]|[Style]>")
+                                << QByteArray("-4");
+    QTest::newRow("label position")
+        << QByteArray("<[Printer Item Default Label]|[LabelPosition]>") << QByteArray("5");
+    QTest::newRow("clip shape") << QByteArray("<[Printer Item Default]|[ClipShape]>")
+                                << QByteArray("9");
+    QTest::newRow("shadow direction")
+        << QByteArray("<[Printer Item Default]|[ShadowDirection]>") << QByteArray("7");
+    QTest::newRow("frame unit") << QByteArray("<[Printer Item Default]|[FrameScale]>")
+                                << QByteArray("4");
+}
+
+// A number no code names is kept as read and saved back as it was (the
+// items that take the defaults follow it, as they follow any default).
+void TestDocFile::unnamedCodesWriteBackAsRead()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(QByteArray, number);
+    FakeMeasurer measurer;
+    Doc doc;
+    doc.setMeasurer(&measurer);
+    everythingSet(doc);
+    QList<QByteArray> lines = save(doc).split('\n');
+    const qsizetype at = lines.indexOf(tag + '\r');
+    QVERIFY(at > 0);
+    QVERIFY(lines[at + 1] != number + '\r');
+    lines[at + 1] = number + '\r';
+    const QByteArray odd = lines.join('\n');
+
+    FakeMeasurer measurer2;
+    Doc loaded;
+    loaded.setMeasurer(&measurer2);
+    QVERIFY(load(loaded, odd));
+    const QList<QByteArray> saved = save(loaded).split('\n');
+    QCOMPARE(saved.size(), lines.size());
+    QCOMPARE(saved[at + 1], number + '\r');
 }
 
 void TestDocFile::blankCellStaysBlank()
@@ -362,7 +408,7 @@ void TestDocFile::blankCellStaysBlank()
     Doc loaded;
     QVERIFY(load(loaded, bytes));
     const PhotoItem &blank = *loaded.Item(1);
-    QCOMPARE(blank.Style(), int(PhotoItem::Blank));
+    QCOMPARE(blank.Style(), PhotoItem::Blank);
     QCOMPARE(blank.FilePath(), QString());
     QCOMPARE(blank.FileName(), QStringLiteral("BlankBlank"));
     QCOMPARE(blank.FileNameFull(), QStringLiteral("BlankBlank."));
@@ -384,7 +430,7 @@ void TestDocFile::freeLabelComesBackAtZero()
     Doc loaded;
     QVERIFY(load(loaded, save(doc)));
     const ItemLabel &label = loaded.Item(1)->ItemLabel();
-    QCOMPARE(label.LabelPosition(), int(ItemLabel::Free));
+    QCOMPARE(label.LabelPosition(), ItemLabel::Free);
     QCOMPARE(label.X(), 0.0f);
     QCOMPARE(label.Y(), 0.0f);
     QCOMPARE(loaded.Item(1)->ItemX(), 0.0f);
@@ -606,8 +652,9 @@ void TestDocFile::toleratedOddities()
     QCOMPARE(doc.Count(), 2);
     QCOMPARE(doc.Item(1)->FilePath(), QStringLiteral("/p/"));
     QVERIFY(!doc.Item(1)->Frame());
-    QCOMPARE(doc.Item(1)->Rotate(), 0); // the defaults came back with ApplyToAll
-    QCOMPARE(doc.Item(1)->ItemLabel().Style(), 2);
+    QCOMPARE(doc.Item(1)->Rotate().kind,
+             RotationKind::None); // the defaults came back with ApplyToAll
+    QCOMPARE(doc.Item(1)->ItemLabel().Style(), ItemLabel::FileNameOnly);
     QCOMPARE(doc.Item(2)->FilePath(), QString());
     QCOMPARE(doc.Item(2)->FileName(), QStringLiteral("two"));
     QCOMPARE(doc.DocSetting().SpacingX(), 0.1f);
@@ -618,15 +665,15 @@ void TestDocFile::toleratedOddities()
                          "<[Printer Item]|[AsDefault]>\r\nFalse\r\n"
                          "<[Printer Item]|[ClipShape]>\r\n2.5\r\n"
                          "<[Printer Item]|[Rotate]>\r\n3.5\r\n"));
-    QCOMPARE(custom.Item(1)->ClipShape(), 2);
-    QCOMPARE(custom.Item(1)->Rotate(), 4);
+    QCOMPARE(custom.Item(1)->ClipShape(), PhotoItem::Circle);
+    QCOMPARE(custom.Item(1)->Rotate().kind, RotationKind::Rotate180);
 }
 
 void TestDocFile::orientationTurnsPrinterWhileReading()
 {
     Doc source;
     storedDefaults(source);
-    source.DocSetting().setOrientation(1);
+    source.DocSetting().setOrientation(PageOrientation::Landscape);
     source.Add(QStringLiteral("a.jpg"), QStringLiteral("/"));
     const QByteArray landscape = save(source);
 
@@ -634,19 +681,19 @@ void TestDocFile::orientationTurnsPrinterWhileReading()
     Doc doc;
     doc.setPrinterOrientation(&printer);
     QVERIFY(load(doc, landscape));
-    QCOMPARE(doc.DocSetting().Orientation(), 1);
-    QCOMPARE(printer.current, 1);
+    QCOMPARE(doc.DocSetting().Orientation(), PageOrientation::Landscape);
+    QCOMPARE(printer.current, PageOrientation::Landscape);
 
     // A file that fails after its page block turns the printer back.
     printer.calls.clear();
     Doc other;
     other.setPrinterOrientation(&printer);
-    other.DocSetting().setOrientation(0);
+    other.DocSetting().setOrientation(PageOrientation::Portrait);
     printer.calls.clear();
     const DocFileResult r =
         load(other, withValue(landscape, "<[Printer Item]|[PrintWidth]>", "broad"));
     QCOMPARE(int(r.status), int(DocFileResult::ValueError));
-    QCOMPARE(other.DocSetting().Orientation(), 0);
+    QCOMPARE(other.DocSetting().Orientation(), PageOrientation::Portrait);
     QCOMPARE(printer.calls, (QList<std::int32_t>{1, 0}));
 }
 

@@ -66,24 +66,24 @@ void TestLayoutStore::firstRunDefaults()
     QCOMPARE(d.FrameExtend(), 3.0f);
     QCOMPARE(d.FrameScale(), Unit::Point);
     QCOMPARE(d.ShadowExtend(), 20.0f);
-    QCOMPARE(d.ShadowDirection(), 3);
+    QCOMPARE(d.ShadowDirection(), PhotoItem::LowerRight);
     QCOMPARE(d.ShadowColor(), 0x555555);
     const ItemLabel &l = doc.DefaultLabel();
-    QCOMPARE(l.Style(), int(ItemLabel::FileNameOnly));
+    QCOMPARE(l.Style(), ItemLabel::FileNameOnly);
     QCOMPARE(l.Alignment(), 2);
-    QCOMPARE(l.LabelPosition(), int(ItemLabel::Below));
+    QCOMPARE(l.LabelPosition(), ItemLabel::Below);
     QCOMPARE(l.Font().Size, 10.0);
     QCOMPARE(l.Font().Name, QStringLiteral("Current Face")); // the font's face stays
     QCOMPARE(l.Spacing(), 0.1f);
     QCOMPARE(l.StoredLabelHeight(), -1000.0f);
-    QCOMPARE(doc.Header().Style(), int(HeaderFooter::None));
-    QCOMPARE(doc.Footer().Style(), int(HeaderFooter::None));
+    QCOMPARE(doc.Header().Style(), HeaderFooter::None);
+    QCOMPARE(doc.Footer().Style(), HeaderFooter::None);
     QCOMPARE(doc.Header().Height(), 0.0f);
     QCOMPARE(doc.DocSetting().SpacingX(), 0.1f);
     QCOMPARE(doc.DocSetting().SpacingY(), 0.1f);
     QCOMPARE(doc.DocSetting().HAlignment(), 1);
     QCOMPARE(doc.DocSetting().VAlignment(), 1);
-    QCOMPARE(doc.DocSetting().Orientation(), 0);
+    QCOMPARE(doc.DocSetting().Orientation(), PageOrientation::Portrait);
     QCOMPARE(doc.PrintScale(), Unit::Inch);
 
     // A new item takes them.
@@ -129,7 +129,7 @@ void TestLayoutStore::roundTrip()
     s.setSpacingX(0.25f);
     s.setSpacingY(0.5f);
     s.setPrintScale(Unit::Centimetre);
-    s.setOrientation(2);
+    s.setOrientation(FromCode<PageOrientation>(2));
     s.setHAlignment(3);
     s.setVAlignment(2);
     doc.Header().setStyle(HeaderFooter::PageNo);
@@ -147,7 +147,7 @@ void TestLayoutStore::roundTrip()
     d.setItemWidth(7.5f);
     d.setItemHeight(5.25f);
     d.setPrintScale(Unit::Centimetre);
-    d.setRotate(-90);
+    d.setRotate(ItemRotation::FromStored(-90));
     d.setShadow(true);
     d.setClipShape(PhotoItem::RoundedRectangle);
     d.setShadowScale(Unit::Millimetre);
@@ -179,8 +179,8 @@ void TestLayoutStore::roundTrip()
         QCOMPARE(ListSection(AppName, QStringLiteral("Copy\\") + QLatin1String(section)),
                  ListSection(AppName, QStringLiteral("AlbumPrinter\\") + QLatin1String(section)));
     RemoveSection(AppName, QStringLiteral("Copy"));
-    QCOMPARE(back.DefaultLabel().LabelPosition(), int(ItemLabel::Above));
-    QCOMPARE(back.DocSetting().Orientation(), 2);
+    QCOMPARE(back.DefaultLabel().LabelPosition(), ItemLabel::Above);
+    QCOMPARE(back.DocSetting().Orientation(), FromCode<PageOrientation>(2));
     QCOMPARE(back.DefaultPhoto().FrameExtend(), 1.25f);
 }
 
@@ -231,11 +231,11 @@ void TestLayoutStore::orientationTurnsPrinter()
     doc.setPrinterOrientation(&printer);
     LayoutStore::GetSetting(doc);
     QCOMPARE(printer.calls, QList<std::int32_t>{1});
-    QCOMPARE(doc.DocSetting().Orientation(), 1);
+    QCOMPARE(doc.DocSetting().Orientation(), PageOrientation::Landscape);
 
     Doc noPrinter; // nothing to turn: only the value is read
     LayoutStore::GetSetting(noPrinter);
-    QCOMPARE(noPrinter.DocSetting().Orientation(), 1);
+    QCOMPARE(noPrinter.DocSetting().Orientation(), PageOrientation::Landscape);
 }
 
 void TestLayoutStore::templates()

@@ -110,7 +110,7 @@ void TestModel::convertUnit()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(double, expected);
-    const float got = ConvertUnit(value, from, to);
+    const float got = ConvertUnit(value, FromCode<Unit>(from), FromCode<Unit>(to));
     // The result is the quotient rounded to float.
     QCOMPARE(got, static_cast<float>(expected));
 }
@@ -284,8 +284,8 @@ void TestModel::itemHeightAndPrintY()
     ItemLabel &label = item.ItemLabel();
     label.setPrintScale(Unit::Inch);
     label.setSpacing(0.05f);
-    label.setStyle(style);
-    label.setLabelPosition(position);
+    label.setStyle(FromCode<ItemLabel::Kind>(style));
+    label.setLabelPosition(FromCode<ItemLabel::Position>(position));
     QVERIFY(qAbs(item.PrintY() - printY) < 1e-5f);
     QVERIFY(qAbs(item.ItemHeight() - (2.0f + label.LabelHeight())) < 1e-6f);
     item.setItemHeight(3);
@@ -327,7 +327,7 @@ void TestModel::labelText()
     if (blank)
         item.setStyle(PhotoItem::Blank);
     item.ItemLabel().setCaption(QStringLiteral("My caption"));
-    item.ItemLabel().setStyle(style);
+    item.ItemLabel().setStyle(FromCode<ItemLabel::Kind>(style));
     QCOMPARE(item.ItemLabel().GetText(), text);
 }
 
@@ -412,7 +412,7 @@ void TestModel::labelFileDates()
 
     // Missing files and folders give nothing.
     for (int kind = 6; kind <= 9; ++kind) {
-        label.setStyle(kind);
+        label.setStyle(FromCode<ItemLabel::Kind>(kind));
         item.setFileNameWExt(QStringLiteral("missing.jpg"));
         QCOMPARE(label.GetText(), QString());
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.d")));
@@ -443,17 +443,17 @@ void TestModel::labelPositionReadsAndWrites()
     QCOMPARE(label.Y(), 2.0f);
     label.setLabelPosition(ItemLabel::Below);
     QCOMPARE(label.Y(), 5.25f);
-    label.setLabelPosition(7);
+    label.setLabelPosition(FromCode<ItemLabel::Position>(7));
     QCOMPARE(label.Y(), 0.0f);
     QCOMPARE(label.X(), 1.5f);
 
     label.setLabelPosition(ItemLabel::Below);
     label.setX(4);
-    QCOMPARE(label.LabelPosition(), int(ItemLabel::Free));
+    QCOMPARE(label.LabelPosition(), ItemLabel::Free);
     QCOMPARE(label.X(), 4.0f);
     label.setLabelPosition(ItemLabel::Below);
     label.setY(6);
-    QCOMPARE(label.LabelPosition(), int(ItemLabel::Free));
+    QCOMPARE(label.LabelPosition(), ItemLabel::Free);
     QCOMPARE(label.Y(), 6.0f);
     QCOMPARE(label.LabelWidth(), item.PrintWidth());
 }
@@ -482,7 +482,7 @@ void TestModel::labelHeight()
     ItemLabel &label = item.ItemLabel();
     label.setPrintScale(Unit::Inch);
     label.setSpacing(0.1f);
-    label.setStyle(style);
+    label.setStyle(FromCode<ItemLabel::Kind>(style));
     label.Font().setSize(fontSize);
     label.setLabelHeight(-1000);
     QVERIFY(qAbs(label.LabelHeight() - height) < 1e-6f);
@@ -521,7 +521,7 @@ void TestModel::headerText()
     HeaderFooter header;
     header.setPageNumber(12);
     header.setCaption(QStringLiteral("Summer"));
-    header.setStyle(style);
+    header.setStyle(FromCode<HeaderFooter::Kind>(style));
     QCOMPARE(header.GetText(now), text);
 }
 
@@ -537,7 +537,7 @@ void TestModel::headerHeight()
     header.setStyle(HeaderFooter::None);
     QCOMPARE(header.Height(), 0.0f);
     QCOMPARE(header.GetText(), QString());
-    header.setStyle(9); // no text, but the room is still reserved
+    header.setStyle(FromCode<HeaderFooter::Kind>(9)); // no text, but the room is still reserved
     QCOMPARE(header.GetText(), QString());
     QVERIFY(qAbs(header.Height() - (15.0f / 72.0f + 0.1f)) < 1e-6f);
 
@@ -567,9 +567,9 @@ void setLook(PhotoItem &p, bool on)
     p.setFrameColor(on ? 255 : 0);
     p.setShadow(on);
     p.setShadowExtend(on ? 6 : 1);
-    p.setShadowDirection(on ? 1 : 3);
+    p.setShadowDirection(on ? PhotoItem::UpperRight : PhotoItem::LowerRight);
     p.setClipShape(on ? PhotoItem::Ellipse : PhotoItem::Rectangle);
-    p.setRotate(on ? -45 : 0);
+    p.setRotate(ItemRotation::FromStored(on ? -45 : 0));
 }
 
 // Defaults as a first run leaves them: 3 x 2 inches, label below.
@@ -605,8 +605,8 @@ void TestModel::addTakesDefaultsThenName()
     QCOMPARE(item->FilePath(), QStringLiteral("/pics/"));
     QCOMPARE(item->PrintWidth(), 3.0f);
     QVERIFY(item->Frame());
-    QCOMPARE(item->Rotate(), -45);
-    QCOMPARE(item->ItemLabel().Style(), int(ItemLabel::FileNameOnly));
+    QCOMPARE(item->Rotate().ToStored(), -45);
+    QCOMPARE(item->ItemLabel().Style(), ItemLabel::FileNameOnly);
     QCOMPARE(&item->ItemLabel().Parent()->ItemLabel(), &item->ItemLabel());
     QCOMPARE(&doc.DefaultLabel(), &doc.DefaultPhoto().ItemLabel());
 }
@@ -791,15 +791,15 @@ void TestModel::applyToAll()
         QVERIFY(p->ItemLabel().Font().Bold);
         QCOMPARE(p->ItemLabel().Caption(), QStringLiteral("typed"));
         QCOMPARE(p->Frame(), expectDefaultLook);
-        QCOMPARE(p->ClipShape(), expectDefaultLook ? int(PhotoItem::Ellipse) : 0);
-        QCOMPARE(p->Rotate(), expectDefaultLook ? -45 : 0);
+        QCOMPARE(p->ClipShape(), expectDefaultLook ? PhotoItem::Ellipse : PhotoItem::Rectangle);
+        QCOMPARE(p->Rotate().ToStored(), expectDefaultLook ? -45 : 0);
         QCOMPARE(p->ItemLabel().Style(),
-                 expectDefaultLabelKind ? int(ItemLabel::FileNameOnly) : int(ItemLabel::Text));
+                 expectDefaultLabelKind ? ItemLabel::FileNameOnly : ItemLabel::Text);
         QCOMPARE(p->ItemLabel().FontColor(), expectDefaultLabelKind ? 0 : 99);
         QCOMPARE(p->AsDefault(), force || itemFollows);
     }
-    QCOMPARE(blank->Style(), int(PhotoItem::Blank));
-    QCOMPARE(pic->Style(), int(PhotoItem::Picture));
+    QCOMPARE(blank->Style(), PhotoItem::Blank);
+    QCOMPARE(pic->Style(), PhotoItem::Picture);
 }
 
 void TestModel::labelNoneGetsTallerPicture()
@@ -893,13 +893,13 @@ void TestModel::orientationTurnsPrinter()
     FakePrinter printer;
     Doc doc;
     doc.setPrinterOrientation(&printer);
-    doc.DocSetting().setOrientation(value);
-    QCOMPARE(doc.DocSetting().Orientation(), value);
+    doc.DocSetting().setOrientation(FromCode<PageOrientation>(value));
+    QCOMPARE(ToCode(doc.DocSetting().Orientation()), value);
     QCOMPARE(printer.calls, calls);
     // Without a printer only the value changes.
     Doc alone;
-    alone.DocSetting().setOrientation(value);
-    QCOMPARE(alone.DocSetting().Orientation(), value);
+    alone.DocSetting().setOrientation(FromCode<PageOrientation>(value));
+    QCOMPARE(ToCode(alone.DocSetting().Orientation()), value);
 }
 
 QTEST_GUILESS_MAIN(TestModel)

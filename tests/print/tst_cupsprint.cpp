@@ -136,10 +136,12 @@ void TestCupsPrint::printsThroughTheQueue()
     // The red picture in the first cell, the blue one in the second.
     const DocPrinter &dp = control.DP();
     auto at = [&](const PhotoItem *item) {
-        const double x = dp.PaperPrintableLeft(5) + item->PrintX() + item->PrintWidth() / 2;
-        const double y = dp.PaperPrintableTop(5) + item->PrintY() + item->PrintHeight() / 2;
-        return page.pixelColor(int(x * page.width() / dp.PaperWidth(5)),
-                               int(y * page.height() / dp.PaperHeight(5)));
+        const double x =
+            dp.PaperPrintableLeft(Unit::Inch) + item->PrintX() + item->PrintWidth() / 2;
+        const double y =
+            dp.PaperPrintableTop(Unit::Inch) + item->PrintY() + item->PrintHeight() / 2;
+        return page.pixelColor(int(x * page.width() / dp.PaperWidth(Unit::Inch)),
+                               int(y * page.height() / dp.PaperHeight(Unit::Inch)));
     };
     const QColor red = at(control.aDoc().Item(1));
     const QColor blue = at(control.aDoc().Item(2));

@@ -75,10 +75,10 @@ private slots:
 void TestDocControl::firstRunDefaults()
 {
     Setup s;
-    QCOMPARE(s.doc().PrintScale(), 5);
+    QCOMPARE(s.doc().PrintScale(), Unit::Inch);
     QCOMPARE(s.doc().DefaultPhoto().PrintWidth(), 3.0f);
-    QCOMPARE(s.control.PrintableWidth(5), 8.0f);
-    QCOMPARE(s.control.PrintableHeight(5), 10.5f);
+    QCOMPARE(s.control.PrintableWidth(Unit::Inch), 8.0f);
+    QCOMPARE(s.control.PrintableHeight(Unit::Inch), 10.5f);
 }
 
 void TestDocControl::sevenItemsOnTwoPages()
@@ -139,14 +139,14 @@ void TestDocControl::headerAndFooterPlaces()
 
 void TestDocControl::labelAboveOrBelow_data()
 {
-    QTest::addColumn<int>("position");
-    QTest::newRow("above") << int(ItemLabel::Above);
-    QTest::newRow("below") << int(ItemLabel::Below);
+    QTest::addColumn<ItemLabel::Position>("position");
+    QTest::newRow("above") << ItemLabel::Above;
+    QTest::newRow("below") << ItemLabel::Below;
 }
 
 void TestDocControl::labelAboveOrBelow()
 {
-    QFETCH(int, position);
+    QFETCH(ItemLabel::Position, position);
     Setup s;
     s.doc().DefaultLabel().setLabelPosition(position);
     s.doc().DefaultLabel().setStyle(ItemLabel::FileNameExt);
@@ -185,12 +185,12 @@ void TestDocControl::centredBlock()
 void TestDocControl::orientationRereadsThePaper()
 {
     Setup s;
-    s.control.setOrientation(1);
+    s.control.setOrientation(PageOrientation::Landscape);
     QCOMPARE(s.printers.orientation(), 2);
-    QCOMPARE(s.control.PrintableWidth(5), 10.5f);
-    QCOMPARE(s.control.PrintableHeight(5), 8.0f);
-    s.control.setOrientation(0);
-    QCOMPARE(s.control.PrintableWidth(5), 8.0f);
+    QCOMPARE(s.control.PrintableWidth(Unit::Inch), 10.5f);
+    QCOMPARE(s.control.PrintableHeight(Unit::Inch), 8.0f);
+    s.control.setOrientation(PageOrientation::Portrait);
+    QCOMPARE(s.control.PrintableWidth(Unit::Inch), 8.0f);
 }
 
 void TestDocControl::noCellFitsIsRefused()
@@ -226,7 +226,7 @@ void TestDocControl::effectFlags()
     QFETCH(bool, shadow);
     QFETCH(bool, frame);
     PhotoItem item;
-    item.setClipShape(shape);
+    item.setClipShape(FromCode<PhotoItem::Clip>(shape));
     item.setShadow(shadow);
     item.setFrame(frame);
     QCOMPARE(DocControl::EffectFlags(item), flags);
@@ -249,7 +249,7 @@ void TestDocControl::rotationCodes()
     QFETCH(int, code);
     QFETCH(int, rotate);
     PhotoItem item;
-    item.setRotate(rotate);
+    item.setRotate(ItemRotation::FromStored(rotate));
     QCOMPARE(DocControl::RotationCode(item), code);
 }
 
@@ -301,7 +301,8 @@ void TestDocControl::choiceIsStoredAndSharedByPreviewAndPrint()
         AddPhotoPrinter(printers);
         DocControl control(printers);
         control.Setup();
-        control.setPrinterChoice(QStringLiteral("Photo printer"), Photo5x7, 1);
+        control.setPrinterChoice(QStringLiteral("Photo printer"), Photo5x7,
+                                 PageOrientation::Landscape);
         QCOMPARE(control.DP().PaperWidth(Unit::Inch), 7.0f);
     }
     QCOMPARE(ReadSetting(AppName, PrinterChoice::Section, PrinterChoice::PrinterKey),
@@ -314,12 +315,12 @@ void TestDocControl::choiceIsStoredAndSharedByPreviewAndPrint()
     AddPhotoPrinter(printers);
     DocControl control(printers);
     control.Setup();
-    QCOMPARE(control.Orientation(), 1);
+    QCOMPARE(control.Orientation(), PageOrientation::Landscape);
     for (int i = 0; i < 2; ++i)
         control.aDoc().Add(QStringLiteral("red_300x200.png"), Fixtures);
     QVERIFY(control.PrepareLayout().ok());
     PreviewTarget preview(50);
-    const int unit = control.aDoc().PrintScale();
+    const Unit unit = control.aDoc().PrintScale();
     preview.setSheet(control.DP().PaperWidth(unit), control.DP().PaperHeight(unit), unit, 1.0);
     control.setPreviewTarget(&preview);
     QVERIFY(control.PreviewPage(1, 1.0f).ok());

@@ -92,7 +92,7 @@ private slots:
 void TestDocPrinter::fallbackPaper_data()
 {
     QTest::addColumn<QString>("getter");
-    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("code");
     QTest::addColumn<float>("value");
     QTest::newRow("printable width") << "PrintableWidth" << 5 << 7.5f;
     QTest::newRow("printable height") << "PrintableHeight" << 5 << 10.5f;
@@ -112,7 +112,8 @@ void TestDocPrinter::fallbackPaper()
     NoPrinterSystem none;
     DocPrinter dp(none);
     QFETCH(QString, getter);
-    QFETCH(int, unit);
+    QFETCH(int, code);
+    const Unit unit = FromCode<Unit>(code);
     const QHash<QString, float> values{
         {"PrintableWidth", dp.PrintableWidth(unit)},
         {"PrintableHeight", dp.PrintableHeight(unit)},
@@ -130,12 +131,12 @@ void TestDocPrinter::paperFollowsThePrinter()
 {
     ImagePrinterSystem printers(8.5, 11, 0.25);
     DocPrinter dp(printers);
-    QCOMPARE(dp.PrintableWidth(5), 8.0f);
-    QCOMPARE(dp.PaperHeight(5), 11.0f);
+    QCOMPARE(dp.PrintableWidth(Unit::Inch), 8.0f);
+    QCOMPARE(dp.PaperHeight(Unit::Inch), 11.0f);
     printers.setOrientation(2);
     dp.RetrievePaperInfo();
-    QCOMPARE(dp.PrintableWidth(5), 10.5f);
-    QCOMPARE(dp.PaperHeight(5), 8.5f);
+    QCOMPARE(dp.PrintableWidth(Unit::Inch), 10.5f);
+    QCOMPARE(dp.PaperHeight(Unit::Inch), 8.5f);
 }
 
 void TestDocPrinter::pictureIsFittedAndCentred()
@@ -145,8 +146,8 @@ void TestDocPrinter::pictureIsFittedAndCentred()
     NoPrinterSystem none;
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", 5, 0.5f, 0.5f, 2, 2, Plain(),
-                               1, true));
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", Unit::Inch, 0.5f, 0.5f, 2, 2,
+                               Plain(), 1, true));
     const QImage &img = target.image();
     QCOMPARE(InkBox(img), QRect(50, 83, 200, 133));
     EXPECT_COLOUR(img, 150, 150, Red);
@@ -157,8 +158,8 @@ void TestDocPrinter::previewAddsThePrintableCorner()
     NoPrinterSystem none; // 0.25 inch from the sheet's edges
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", 5, 0, 0, 1, 1, Plain(), 1,
-                               false));
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0, 0, 1, 1,
+                               Plain(), 1, false));
     QCOMPARE(InkBox(target.image()), QRect(25, 25, 100, 100));
 }
 
@@ -167,9 +168,9 @@ void TestDocPrinter::zoomHalvesEverything()
     NoPrinterSystem none;
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", 5, 0.5f, 0.5f, 2, 2, Plain(),
-                               0.5f, true));
-    dp.PrintOutBox(target, 5, 2, 2, 1, 1, Blue, 0.5f, true);
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", Unit::Inch, 0.5f, 0.5f, 2, 2,
+                               Plain(), 0.5f, true));
+    dp.PrintOutBox(target, Unit::Inch, 2, 2, 1, 1, Blue, 0.5f, true);
     const QRect ink = InkBox(target.image());
     QVERIFY2(qAbs(ink.left() - 25) <= 1 && qAbs(ink.top() - 42) <= 1 &&
                  qAbs(ink.right() - 150) <= 1 && qAbs(ink.bottom() - 150) <= 1,
@@ -202,12 +203,12 @@ void TestDocPrinter::shadowFallsOnItsSide()
     ImageTarget target(QSize(300, 300), 100, 100);
     PictureEffects fx = Plain();
     fx.flags |= EffectShadow;
-    fx.shadowUnit = 2;
+    fx.shadowUnit = Unit::Point;
     fx.shadowExtent = 7.2f; // a tenth of an inch
     fx.shadowColor = Shadow;
-    fx.shadowDirection = direction;
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", 5, 0.5f, 0.5f, 2, 2, fx, 1,
-                               true));
+    fx.shadowDirection = FromCode<ShadowCorner>(direction);
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0.5f, 0.5f, 2, 2,
+                               fx, 1, true));
     const QImage &img = target.image();
     // The picture takes 1.9 inches on the side away from the shadow.
     const int left = right ? 50 : 60;
@@ -230,10 +231,11 @@ void TestDocPrinter::frameIsABandAroundThePicture()
     ImageTarget target(QSize(200, 200), 100, 100);
     PictureEffects fx = Plain();
     fx.flags |= EffectFrame;
-    fx.frameUnit = 2;
+    fx.frameUnit = Unit::Point;
     fx.frameExtent = 7.2f;
     fx.frameColor = Qt::black;
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", 5, 0, 0, 2, 2, fx, 1, true));
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", Unit::Inch, 0, 0, 2, 2, fx, 1,
+                               true));
     const QImage &img = target.image();
     // Picture 1.8 x 1.2 at (0.1, 0.4); the frame 0.1 around it.
     EXPECT_COLOUR(img, 100, 100, Red);
@@ -252,8 +254,8 @@ void TestDocPrinter::circleClip()
     ImageTarget target(QSize(200, 100), 100, 100);
     PictureEffects fx;
     fx.flags = EffectHugPicture | EffectCircle;
-    QVERIFY(
-        dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", 5, 0, 0, 2, 1, fx, 1, true));
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", Unit::Inch, 0, 0, 2, 1, fx,
+                               1, true));
     const QImage &img = target.image();
     EXPECT_COLOUR(img, 60, 50, Yellow);
     EXPECT_COLOUR(img, 140, 50, Magenta);
@@ -272,7 +274,8 @@ void TestDocPrinter::rotationCodes()
         ImageTarget target(QSize(100, 200), 100, 100);
         PictureEffects fx = Plain();
         fx.rotation = code;
-        dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", 5, 0, 0, 1, 2, fx, 1, true);
+        dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", Unit::Inch, 0, 0, 1, 2, fx, 1,
+                           true);
         return target.image();
     };
     const QImage autoTurned = draw(RotateAuto);
@@ -300,7 +303,8 @@ void TestDocPrinter::userAngleLeavesWhiteCorners()
     ImageTarget target(QSize(200, 200), 100, 100);
     PictureEffects fx = Plain();
     fx.rotation = -45;
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", 5, 0, 0, 2, 2, fx, 1, true));
+    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0, 0, 2, 2, fx, 1,
+                               true));
     const QImage &img = target.image();
     EXPECT_COLOUR(img, 100, 100, Blue);
     EXPECT_COLOUR(img, 100, 6, Blue); // a corner of the turned square meets the top edge
@@ -325,7 +329,7 @@ void TestDocPrinter::unreadablePictureDrawsNothing()
     fx.flags |= EffectShadow | EffectFrame;
     fx.shadowExtent = 10;
     fx.frameExtent = 5;
-    QVERIFY(!dp.PrintOutPicture(target, file, 5, 0, 0, 2, 2, fx, 1, true));
+    QVERIFY(!dp.PrintOutPicture(target, file, Unit::Inch, 0, 0, 2, 2, fx, 1, true));
     QVERIFY(InkBox(target.image()).isNull());
     QVERIFY(!dp.LastPictureError().isEmpty());
 }
@@ -342,7 +346,7 @@ void TestDocPrinter::picturesAreReducedToTheCoveredPixels()
     PictureRequest request;
     request.path = photo;
     request.effects = EffectHugPicture | EffectRectangle;
-    request.unit = 5;
+    request.unit = Unit::Inch;
     request.dpiX = request.dpiY = 300;
     request.cell = QRectF(0, 0, 2, 1.5);
     PreparedPicture prepared = PreparePicture(request);
@@ -433,7 +437,7 @@ void TestDocPrinter::underscoreSurvivesSmallZooms()
     NoPrinterSystem none;
     DocPrinter dp(none);
     PreviewTarget target;
-    target.setSheet(8.5, 11, 5, zoom);
+    target.setSheet(8.5, 11, Unit::Inch, zoom);
     FontDesc font;
     font.Size = points;
     TextBox box; // a label: one line, the box as high as the line measures

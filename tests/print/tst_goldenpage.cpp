@@ -44,8 +44,8 @@ struct Sheet
     QImage image;
     QColor at(double x, double y) const
     {
-        const int px = int((dp.PaperPrintableLeft(5) + x) * Dpi);
-        const int py = int((dp.PaperPrintableTop(5) + y) * Dpi);
+        const int px = int((dp.PaperPrintableLeft(Unit::Inch) + x) * Dpi);
+        const int py = int((dp.PaperPrintableTop(Unit::Inch) + y) * Dpi);
         return image.pixelColor(px, py);
     }
 };
@@ -96,31 +96,30 @@ void TestGoldenPage::build(DocControl &control)
     doc.Footer().setStyle(HeaderFooter::PageNo);
     doc.Footer().setAlignment(1);
 
-    auto add = [&](const QString &file, int shape, int rotate) {
+    auto add = [&](const QString &file, PhotoItem::Clip shape, ItemRotation rotate) {
         PhotoItem *item = doc.Add(file, Fixtures);
         item->setAsDefault(false);
         item->setClipShape(shape);
         item->setRotate(rotate);
         return item;
     };
-    add("red_300x200.png", PhotoItem::Rectangle, 0);
-    PhotoItem *framed =
-        add("green_200x300.jpg", PhotoItem::RoundedRectangle, PhotoItem::AutoRotate);
+    add("red_300x200.png", PhotoItem::Rectangle, {});
+    PhotoItem *framed = add("green_200x300.jpg", PhotoItem::RoundedRectangle, {RotationKind::Auto});
     framed->setFrame(true);
     framed->setFrameExtend(9); // 0.125 inch
     framed->setFrameColor(Value(Navy));
-    PhotoItem *shadowed = add("blue_100x100.png", PhotoItem::Circle, 0);
+    PhotoItem *shadowed = add("blue_100x100.png", PhotoItem::Circle, {});
     shadowed->setShadow(true);
     shadowed->setShadowExtend(14.4f); // 0.2 inch
     shadowed->setShadowDirection(PhotoItem::LowerRight);
     shadowed->setShadowColor(Value(Grey));
-    add("halves_200x100.png", PhotoItem::Ellipse, PhotoItem::Rotate180);
-    add("halves_200x100.png", PhotoItem::Rectangle, PhotoItem::Rotate90);
-    add("red_300x200.png", PhotoItem::Rectangle, -30);
+    add("halves_200x100.png", PhotoItem::Ellipse, {RotationKind::Rotate180});
+    add("halves_200x100.png", PhotoItem::Rectangle, {RotationKind::Rotate90});
+    add("red_300x200.png", PhotoItem::Rectangle, ItemRotation::FromStored(-30));
     PhotoItem *blank = doc.Add(QStringLiteral("Blank"), QStringLiteral("Blank"));
     blank->setStyle(PhotoItem::Blank);
-    add("vanished.png", PhotoItem::Rectangle, 0);
-    PhotoItem *upLeft = add("green_200x300.jpg", PhotoItem::Rectangle, 0);
+    add("vanished.png", PhotoItem::Rectangle, {});
+    PhotoItem *upLeft = add("green_200x300.jpg", PhotoItem::Rectangle, {});
     upLeft->setShadow(true);
     upLeft->setShadowExtend(14.4f);
     upLeft->setShadowDirection(PhotoItem::UpperLeft);
@@ -199,7 +198,7 @@ void TestGoldenPage::previewPage()
     build(control);
     PreviewTarget page(Dpi);
     const DocPrinter &dp = control.DP();
-    page.setSheet(dp.PaperWidth(5), dp.PaperHeight(5), 5, 1);
+    page.setSheet(dp.PaperWidth(Unit::Inch), dp.PaperHeight(Unit::Inch), Unit::Inch, 1);
     control.setPreviewTarget(&page);
     QVERIFY(control.PreviewPage(1, 1).ok());
     const QString shots = qEnvironmentVariable("KELVORA_SHOTS");
@@ -234,7 +233,7 @@ void TestGoldenPage::pdfPage()
     const QImage image(base + QStringLiteral(".png"));
     QVERIFY(!image.isNull());
     const DocPrinter &dp = control.DP();
-    QCOMPARE(image.width(), qRound(dp.PaperWidth(5) * Dpi));
+    QCOMPARE(image.width(), qRound(dp.PaperWidth(Unit::Inch) * Dpi));
     const QString shots = qEnvironmentVariable("KELVORA_SHOTS");
     if (!shots.isEmpty())
         image.save(shots + QStringLiteral("/golden-pdf.png"));

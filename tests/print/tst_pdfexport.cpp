@@ -139,13 +139,13 @@ void TestPdfExport::init()
 QString TestPdfExport::writeDocument(int pictures)
 {
     Doc doc;
-    doc.setPrintScale(5);
+    doc.setPrintScale(Unit::Inch);
     doc.DocSetting().setSpacingX(0.1f);
     doc.DocSetting().setSpacingY(0.1f);
-    doc.DefaultPhoto().setPrintScale(5);
+    doc.DefaultPhoto().setPrintScale(Unit::Inch);
     doc.DefaultPhoto().setPrintWidth(3);
     doc.DefaultPhoto().setPrintHeight(4);
-    doc.DefaultLabel().setPrintScale(5);
+    doc.DefaultLabel().setPrintScale(Unit::Inch);
     for (int i = 0; i < pictures; ++i)
         doc.Add(i % 2 ? QStringLiteral("green_200x300.jpg") : QStringLiteral("red_300x200.png"),
                 Fixtures);
@@ -277,11 +277,11 @@ void TestPdfExport::unreadablePicturesAreNamed()
     broken.write("this is no picture");
     broken.close();
     Doc doc;
-    doc.setPrintScale(5);
-    doc.DefaultPhoto().setPrintScale(5);
+    doc.setPrintScale(Unit::Inch);
+    doc.DefaultPhoto().setPrintScale(Unit::Inch);
     doc.DefaultPhoto().setPrintWidth(3);
     doc.DefaultPhoto().setPrintHeight(4);
-    doc.DefaultLabel().setPrintScale(5);
+    doc.DefaultLabel().setPrintScale(Unit::Inch);
     doc.Add(QStringLiteral("red_300x200.png"), Fixtures);
     doc.Add(QStringLiteral("gone.jpg"), folder);
     doc.Add(QStringLiteral("broken.png"), folder);
@@ -414,11 +414,11 @@ void TestPdfExport::programTakesRelativePaths()
     if (!QFileInfo::exists(program))
         QSKIP("the program is not built");
     Doc doc;
-    doc.setPrintScale(5);
-    doc.DefaultPhoto().setPrintScale(5);
+    doc.setPrintScale(Unit::Inch);
+    doc.DefaultPhoto().setPrintScale(Unit::Inch);
     doc.DefaultPhoto().setPrintWidth(3);
     doc.DefaultPhoto().setPrintHeight(4);
-    doc.DefaultLabel().setPrintScale(5);
+    doc.DefaultLabel().setPrintScale(Unit::Inch);
     doc.Add(QStringLiteral("red_300x200.png"), Fixtures);
     doc.Add(QStringLiteral("gone.jpg"), m_dir->path() + QLatin1Char('/'));
     QVERIFY(DocFile::SaveDOCFile(doc, m_dir->filePath(QStringLiteral("album.kvd"))));

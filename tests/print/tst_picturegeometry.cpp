@@ -57,8 +57,8 @@ void TestPictureGeometry::fit()
     QFETCH(double, frame);
     QFETCH(double, aspect);
     QFETCH(int, effects);
-    const PictureGeometry g =
-        PictureLayout::Fit(QRectF(1, 1, 2, 2), effects, aspect, frame, 0.2, 3);
+    const PictureGeometry g = PictureLayout::Fit(QRectF(1, 1, 2, 2), effects, aspect, frame, 0.2,
+                                                 ShadowCorner::LowerRight);
     QVERIFY2(Near(g.picture, picture), qPrintable(QStringLiteral("%1 %2 %3 %4")
                                                       .arg(g.picture.x())
                                                       .arg(g.picture.y())
@@ -69,20 +69,20 @@ void TestPictureGeometry::fit()
 
 void TestPictureGeometry::shadowRoom_data()
 {
-    QTest::addColumn<int>("direction");
+    QTest::addColumn<ShadowCorner>("direction");
     QTest::addColumn<QPointF>("areaCorner");
     QTest::addColumn<QPointF>("shadowShift");
-    QTest::newRow("up-left") << 0 << QPointF(0.1, 0.1) << QPointF(-0.1, -0.1);
-    QTest::newRow("up-right") << 1 << QPointF(0, 0.1) << QPointF(0.1, -0.1);
-    QTest::newRow("down-left") << 2 << QPointF(0.1, 0) << QPointF(-0.1, 0.1);
-    QTest::newRow("down-right") << 3 << QPointF(0, 0) << QPointF(0.1, 0.1);
+    QTest::newRow("up-left") << ShadowCorner::UpperLeft << QPointF(0.1, 0.1) << QPointF(-0.1, -0.1);
+    QTest::newRow("up-right") << ShadowCorner::UpperRight << QPointF(0, 0.1) << QPointF(0.1, -0.1);
+    QTest::newRow("down-left") << ShadowCorner::LowerLeft << QPointF(0.1, 0) << QPointF(-0.1, 0.1);
+    QTest::newRow("down-right") << ShadowCorner::LowerRight << QPointF(0, 0) << QPointF(0.1, 0.1);
 }
 
 void TestPictureGeometry::shadowRoom()
 {
     QFETCH(QPointF, shadowShift);
     QFETCH(QPointF, areaCorner);
-    QFETCH(int, direction);
+    QFETCH(ShadowCorner, direction);
     const QRectF cell(0, 0, 2, 2);
     const PictureGeometry g =
         PictureLayout::Fit(cell, EffectHugPicture | EffectShadow, 1.0, 0, 0.1, direction);

@@ -255,7 +255,7 @@ void TestPrintJob::previewOutlines()
     QVERIFY(job.control.PrepareLayout().ok());
     PreviewTarget page(50);
     const DocPrinter &dp = job.control.DP();
-    page.setSheet(dp.PaperWidth(5), dp.PaperHeight(5), 5, 1);
+    page.setSheet(dp.PaperWidth(Unit::Inch), dp.PaperHeight(Unit::Inch), Unit::Inch, 1);
     QCOMPARE(page.image().size(), QSize(425, 550));
     job.control.setPreviewTarget(&page);
     PreviewOutlines outlines;

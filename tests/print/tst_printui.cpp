@@ -101,7 +101,7 @@ struct Album
         for (int i = 0; i < items; ++i) {
             PhotoItem *item = doc.Add(files[i % files.size()], Fixtures);
             item->setAsDefault(false);
-            item->setClipShape(i % 4);
+            item->setClipShape(FromCode<PhotoItem::Clip>(i % 4));
             item->setShadow(true);
             item->setFrame(true);
             item->setFrameExtend(4);
@@ -111,8 +111,8 @@ struct Album
     void openPreview(frmPrintPreview &window)
     {
         QVERIFY(control.PrepareLayout().ok());
-        window.paperWidth = control.DP().PaperWidth(5);
-        window.paperHeight = control.DP().PaperHeight(5);
+        window.paperWidth = control.DP().PaperWidth(Unit::Inch);
+        window.paperHeight = control.DP().PaperHeight(Unit::Inch);
     }
 };
 } // namespace
@@ -627,7 +627,7 @@ void TestPrintUi::printDialogChoiceBecomesCurrent()
     QCOMPARE(album.printers.target().finished().first().size(), QSize(325, 225));
     // The window's choice is now that printer, paper and orientation: the
     // preview draws the same sheet and the next start finds it.
-    QCOMPARE(album.control.Orientation(), 1);
+    QCOMPARE(album.control.Orientation(), PageOrientation::Landscape);
     QCOMPARE(album.control.DP().PaperWidth(Unit::Inch), 7.0f);
     QCOMPARE(ReadSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("Printer")),
              QStringLiteral("Photo printer"));

@@ -104,13 +104,13 @@ void TestForwardedCommands::initTestCase()
     m_added = m_dir.filePath(QStringLiteral("b.png"));
     // A document of several rows, so that printing it takes a few rounds.
     Doc doc;
-    doc.setPrintScale(5);
+    doc.setPrintScale(Unit::Inch);
     doc.DocSetting().setSpacingX(0.1f);
     doc.DocSetting().setSpacingY(0.1f);
-    doc.DefaultPhoto().setPrintScale(5);
+    doc.DefaultPhoto().setPrintScale(Unit::Inch);
     doc.DefaultPhoto().setPrintWidth(3);
     doc.DefaultPhoto().setPrintHeight(3);
-    doc.DefaultLabel().setPrintScale(5);
+    doc.DefaultLabel().setPrintScale(Unit::Inch);
     for (int i = 0; i < 6; ++i)
         doc.Add(QStringLiteral("a.png"), m_dir.path() + QLatin1Char('/'));
     m_document = m_dir.filePath(QStringLiteral("a.kvd"));

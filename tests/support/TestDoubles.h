@@ -13,12 +13,11 @@ namespace kelvora::test {
 class FakeMeasurer : public TextMeasurer
 {
 public:
-    float MeasureTextHeight(const FontDesc &font, std::int32_t unitCode,
-                            std::int32_t lines) override
+    float MeasureTextHeight(const FontDesc &font, Unit unit, std::int32_t lines) override
     {
         ++calls;
         const float n = static_cast<float>(lines < 1 ? 1 : lines);
-        return ConvertUnit(static_cast<float>(font.Size) * 1.5f * n, Unit::Point, unitCode);
+        return ConvertUnit(static_cast<float>(font.Size) * 1.5f * n, Unit::Point, unit);
     }
     int calls = 0;
 };
@@ -26,14 +25,14 @@ public:
 class FakePrinter : public PrinterOrientation
 {
 public:
-    void setOrientation(std::int32_t value) override
+    void setOrientation(PageOrientation value) override
     {
-        calls.append(value);
+        calls.append(ToCode(value));
         current = value;
     }
-    std::int32_t orientation() const override { return current; }
+    std::optional<PageOrientation> orientation() const override { return current; }
     QList<std::int32_t> calls;
-    std::int32_t current = 0;
+    PageOrientation current = PageOrientation::Portrait;
 };
 
 } // namespace kelvora::test

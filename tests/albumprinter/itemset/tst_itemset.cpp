@@ -45,7 +45,7 @@ std::unique_ptr<PhotoItem> MakePicture()
     photo->setShadowExtend(10);
     photo->setShadowColor(0x555555);
     photo->setShadowDirection(PhotoItem::LowerLeft);
-    photo->setRotate(-45);
+    photo->setRotate(ItemRotation::FromStored(-45));
     photo->setClipShape(PhotoItem::Ellipse);
     ItemLabel &label = photo->ItemLabel();
     label.setAsDefault(false);
@@ -144,8 +144,8 @@ void tst_ItemSet::labelRows()
 {
     QFETCH(int, row);
     QFETCH(int, style);
-    QCOMPARE(LabelKinds::KindAt(row), style);
-    QCOMPARE(LabelKinds::RowOf(style), row);
+    QCOMPARE(ToCode(LabelKinds::KindAt(row)), style);
+    QCOMPARE(LabelKinds::RowOf(FromCode<ItemLabel::Kind>(style)), row);
 }
 
 void tst_ItemSet::labelRowForKindWithoutOption_data()
@@ -159,7 +159,7 @@ void tst_ItemSet::labelRowForKindWithoutOption_data()
 void tst_ItemSet::labelRowForKindWithoutOption()
 {
     QFETCH(int, style);
-    QCOMPARE(LabelKinds::RowOf(style), 0);
+    QCOMPARE(LabelKinds::RowOf(FromCode<ItemLabel::Kind>(style)), 0);
 }
 
 void tst_ItemSet::labelKindOptions_data()
@@ -180,7 +180,7 @@ void tst_ItemSet::labelKindOptions()
     QFETCH(QString, caption);
     QFETCH(int, kind);
     auto photo = MakePicture();
-    photo->ItemLabel().setStyle(kind);
+    photo->ItemLabel().setStyle(FromCode<ItemLabel::Kind>(kind));
     {
         frmItemSet dialog(*photo);
         dialog.show();
@@ -195,7 +195,7 @@ void tst_ItemSet::labelKindOptions()
     Child<QTabWidget>(dialog, "tbstLayout")->setCurrentIndex(1);
     ClickRow(dialog, "optLabelSetting", row);
     Click(dialog, "cmdOk");
-    QCOMPARE(photo->ItemLabel().Style(), kind);
+    QCOMPARE(ToCode(photo->ItemLabel().Style()), kind);
 }
 
 void tst_ItemSet::alignmentRows_data()
@@ -234,8 +234,8 @@ void tst_ItemSet::rotationRows()
     QFETCH(int, row);
     QFETCH(int, angle);
     QFETCH(int, rotate);
-    QCOMPARE(ItemSetRows::RotateFromRow(row, angle), rotate);
-    QCOMPARE(ItemSetRows::RowFromRotate(rotate), row);
+    QCOMPARE(ItemSetRows::RotateFromRow(row, angle).ToStored(), rotate);
+    QCOMPARE(ItemSetRows::RowFromRotate(ItemRotation::FromStored(rotate)), row);
 }
 
 void tst_ItemSet::userAngle_data()
@@ -253,8 +253,9 @@ void tst_ItemSet::userAngle()
 {
     QFETCH(int, rotate);
     QFETCH(int, angle);
-    QCOMPARE(ItemSetRows::RowFromRotate(rotate), ItemSetRows::UserDefineRow);
-    QCOMPARE(ItemSetRows::UserAngleFromRotate(rotate), angle);
+    QCOMPARE(ItemSetRows::RowFromRotate(ItemRotation::FromStored(rotate)),
+             ItemSetRows::UserDefineRow);
+    QCOMPARE(ItemSetRows::UserAngleFromRotate(ItemRotation::FromStored(rotate)), angle);
 }
 
 void tst_ItemSet::roundHalfEven_data()
@@ -309,7 +310,7 @@ void tst_ItemSet::opensShowingItem()
 
 void tst_ItemSet::extendLimits_data()
 {
-    QTest::addColumn<int>("scale");
+    QTest::addColumn<Unit>("scale");
     QTest::addColumn<float>("width");
     QTest::addColumn<float>("height");
     QTest::addColumn<float>("extend");
@@ -334,7 +335,7 @@ void tst_ItemSet::extendLimits_data()
 
 void tst_ItemSet::extendLimits()
 {
-    QFETCH(int, scale);
+    QFETCH(Unit, scale);
     QFETCH(float, width);
     QFETCH(float, height);
     QFETCH(float, extend);
@@ -391,7 +392,7 @@ void tst_ItemSet::setAsDefaultTogglesFrames()
 void tst_ItemSet::userDefineEnablesAngle()
 {
     auto photo = MakePicture();
-    photo->setRotate(PhotoItem::Rotate90);
+    photo->setRotate({RotationKind::Rotate90});
     frmItemSet dialog(*photo);
     dialog.show();
     auto *angle = Child<QSpinBox>(dialog, "udRotate");
@@ -429,19 +430,19 @@ void tst_ItemSet::okWritesPages()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!photo->AsDefault());
-    QCOMPARE(photo->Rotate(), 3);
-    QCOMPARE(photo->ClipShape(), 1);
+    QCOMPARE(photo->Rotate().kind, RotationKind::RotateMinus90);
+    QCOMPARE(photo->ClipShape(), PhotoItem::RoundedRectangle);
     QCOMPARE(photo->Frame(), false);
     QCOMPARE(photo->FrameExtend(), 7.0f);
     QCOMPARE(photo->FrameColor(), 0x0000FF);
     QCOMPARE(photo->Shadow(), true);
     QCOMPARE(photo->ShadowExtend(), 12.0f);
-    QCOMPARE(photo->ShadowDirection(), 1);
+    QCOMPARE(photo->ShadowDirection(), PhotoItem::UpperRight);
     QCOMPARE(photo->ShadowColor(), 0x302010);
 
     const ItemLabel &label = photo->ItemLabel();
     QVERIFY(!label.AsDefault());
-    QCOMPARE(label.Style(), 0);
+    QCOMPARE(label.Style(), ItemLabel::None);
     QCOMPARE(label.Caption(), QStringLiteral("Winter"));
     QCOMPARE(label.Alignment(), 2);
     QCOMPARE(label.FontColor(), 0xFF0000);
@@ -451,7 +452,7 @@ void tst_ItemSet::okWritesPages()
     ClickRow(again, "optRotation", 5);
     Child<QSpinBox>(again, "udRotate")->setValue(270);
     again.accept();
-    QCOMPARE(photo->Rotate(), -270);
+    QCOMPARE(photo->Rotate().ToStored(), -270);
 }
 
 void tst_ItemSet::okWithSetAsDefaultWritesOnlyFlags()

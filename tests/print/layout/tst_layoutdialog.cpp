@@ -172,7 +172,7 @@ void TestLayoutDialog::headerLineAndSpacingCount()
 
 void TestLayoutDialog::extendMaximum_data()
 {
-    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("code");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
     QTest::addColumn<int>("maximum");
@@ -188,7 +188,8 @@ void TestLayoutDialog::extendMaximum_data()
 
 void TestLayoutDialog::extendMaximum()
 {
-    QFETCH(int, unit);
+    QFETCH(int, code);
+    const Unit unit = FromCode<Unit>(code);
     QFETCH(QString, width);
     QFETCH(QString, height);
     QFETCH(int, maximum);
@@ -266,25 +267,25 @@ void TestLayoutDialog::okReplacesAndStoresLayout()
     QVERIFY(SetDefaultLayout(s.control, nullptr));
 
     const ItemLabel &label = doc.DefaultLabel();
-    QCOMPARE(label.LabelPosition(), 1);
+    QCOMPARE(label.LabelPosition(), ItemLabel::Below);
     QCOMPARE(label.Alignment(), 2);
-    QCOMPARE(label.Style(), int(ItemLabel::FileNameOnly));
+    QCOMPARE(label.Style(), ItemLabel::FileNameOnly);
     QCOMPARE(label.Caption(), QStringLiteral("typed"));
     QCOMPARE(doc.DefaultPhoto().FrameType(), 3);
-    QCOMPARE(doc.DefaultPhoto().ClipShape(), 2);
+    QCOMPARE(doc.DefaultPhoto().ClipShape(), PhotoItem::Circle);
     QCOMPARE(doc.DefaultPhoto().Shadow(), false);
-    QCOMPARE(doc.Header().Style(), int(HeaderFooter::Text));
+    QCOMPARE(doc.Header().Style(), HeaderFooter::Text);
     QCOMPARE(doc.Header().Caption(), QStringLiteral("Summer"));
     QCOMPARE(doc.DocSetting().HAlignment(), 3);
     QCOMPARE(doc.DocSetting().SpacingX(), 0.25f);
     // The list item took the new defaults when the dialog closed.
     QCOMPARE(doc.Item(1)->PrintWidth(), 2.5f);
-    QCOMPARE(doc.Item(1)->ClipShape(), 2);
+    QCOMPARE(doc.Item(1)->ClipShape(), PhotoItem::Circle);
 
     // Stored as the current layout: a fresh control reads it back.
     Setup again;
     QCOMPARE(again.doc().DefaultPhoto().PrintWidth(), 2.5f);
-    QCOMPARE(again.doc().DefaultLabel().LabelPosition(), 1);
+    QCOMPARE(again.doc().DefaultLabel().LabelPosition(), ItemLabel::Below);
     QCOMPARE(again.doc().Header().Caption(), QStringLiteral("Summer"));
     QCOMPARE(again.doc().DocSetting().SpacingX(), 0.25f);
 }
@@ -349,7 +350,7 @@ void TestLayoutDialog::escapeChangesNothing()
 {
     Setup s;
     const float width = s.doc().DefaultPhoto().PrintWidth();
-    const std::int32_t position = s.doc().DefaultLabel().LabelPosition();
+    const ItemLabel::Position position = s.doc().DefaultLabel().LabelPosition();
     WhenModalOf<frmLayout>([](frmLayout *dialog) {
         Type(dialog, QStringLiteral("txtPictureSizeX"), QStringLiteral("1"));
         Option(dialog, QStringLiteral("optLabelPosition"), 1)->click();

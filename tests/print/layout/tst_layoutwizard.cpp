@@ -152,22 +152,22 @@ void TestLayoutWizard::finishAtOnceGivesTwoByTwo()
     WhenModalOf<frmLayoutWizard>(
         [](frmLayoutWizard *wizard) { Button(wizard, "cmdFinish")->click(); });
     QVERIFY(SetViaLayoutWizard(s.control, nullptr));
-    QCOMPARE(doc.PrintScale(), int(Unit::Inch));
-    QCOMPARE(s.control.Orientation(), 0);
+    QCOMPARE(doc.PrintScale(), Unit::Inch);
+    QCOMPARE(s.control.Orientation(), PageOrientation::Portrait);
     QCOMPARE(doc.DefaultPhoto().PrintWidth(), 3.7f);
     QCOMPARE(doc.DefaultPhoto().PrintHeight(), 5.2f);
     QCOMPARE(doc.DocSetting().SpacingX(), 0.0f);
     QCOMPARE(doc.DocSetting().HAlignment(), 2);
     QCOMPARE(doc.DocSetting().VAlignment(), 2);
-    QCOMPARE(doc.Header().Style(), int(HeaderFooter::None));
-    QCOMPARE(doc.DefaultLabel().Style(), int(ItemLabel::None));
+    QCOMPARE(doc.Header().Style(), HeaderFooter::None);
+    QCOMPARE(doc.DefaultLabel().Style(), ItemLabel::None);
     QVERIFY(!doc.DefaultPhoto().Frame());
-    QCOMPARE(doc.DefaultPhoto().Rotate(), 1);
+    QCOMPARE(doc.DefaultPhoto().Rotate().kind, RotationKind::Auto);
     QCOMPARE(s.control.ItemPerPage(), 4);
     // Stored as the current layout.
     Setup restarted;
     QCOMPARE(restarted.doc().DefaultPhoto().PrintWidth(), 3.7f);
-    QCOMPARE(restarted.doc().PrintScale(), int(Unit::Inch));
+    QCOMPARE(restarted.doc().PrintScale(), Unit::Inch);
 }
 
 void TestLayoutWizard::gridWithSpacing_data()
@@ -218,14 +218,14 @@ void TestLayoutWizard::cancelChangesNothing()
     Doc &doc = s.doc();
     s.control.setPrintScale(Unit::Centimetre);
     const float width = doc.DefaultPhoto().PrintWidth();
-    const int label = doc.DefaultLabel().Style();
+    const ItemLabel::Kind label = doc.DefaultLabel().Style();
     WhenModalOf<frmLayoutWizard>([](frmLayoutWizard *wizard) {
         Option(wizard, QStringLiteral("optOrientation_1"))->click();
         QTest::keyClick(wizard, Qt::Key_Escape);
     });
     QVERIFY(!SetViaLayoutWizard(s.control, nullptr));
-    QCOMPARE(doc.PrintScale(), int(Unit::Centimetre));
-    QCOMPARE(s.control.Orientation(), 0);
+    QCOMPARE(doc.PrintScale(), Unit::Centimetre);
+    QCOMPARE(s.control.Orientation(), PageOrientation::Portrait);
     QCOMPARE(doc.DefaultPhoto().PrintWidth(), width);
     QCOMPARE(doc.DefaultLabel().Style(), label);
 }

@@ -145,7 +145,7 @@ void TestLoadSaveLayout::loadMakesTemplateCurrent()
     // It is the current layout after a restart too.
     Setup restarted;
     QCOMPARE(restarted.doc().DefaultPhoto().PrintWidth(), 2.5f);
-    QCOMPARE(restarted.doc().DefaultLabel().LabelPosition(), int(ItemLabel::Above));
+    QCOMPARE(restarted.doc().DefaultLabel().LabelPosition(), ItemLabel::Above);
 }
 
 void TestLoadSaveLayout::deleteLeavesNoTrace()
@@ -184,7 +184,7 @@ void TestLoadSaveLayout::templatePrintsLikeItsLayout()
         Setup s;
         Doc &doc = s.doc();
         doc.DefaultPhoto().setPrintWidth(2.5f);
-        doc.DefaultPhoto().setClipShape(3);
+        doc.DefaultPhoto().setClipShape(PhotoItem::Ellipse);
         doc.DefaultPhoto().setFrame(true);
         doc.DefaultLabel().setStyle(ItemLabel::None);
         doc.Header().setStyle(HeaderFooter::PageNo);
@@ -198,7 +198,7 @@ void TestLoadSaveLayout::templatePrintsLikeItsLayout()
     RemoveSection(AppName, QStringLiteral("AlbumPrinter\\Doc"));
     RemoveSection(AppName, QStringLiteral("AlbumPrinter\\DefaultPhoto"));
     Setup restarted;
-    QCOMPARE(restarted.doc().DefaultPhoto().ClipShape(), 0);
+    QCOMPARE(restarted.doc().DefaultPhoto().ClipShape(), PhotoItem::Rectangle);
     restarted.control.GetSetting(LayoutStore::TemplatePrefix(QStringLiteral("Ovals")));
     const QList<QImage> again = PrintThreePictures(restarted);
     QVERIFY(!original.isEmpty());
