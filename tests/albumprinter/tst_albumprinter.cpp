@@ -467,6 +467,11 @@ void TestAlbumPrinter::editMenuScreenshot()
     QTRY_VERIFY(edit->isVisible());
     const QString out = qEnvironmentVariable("KELVORA_SCREENSHOT_DIR");
     if (!out.isEmpty()) {
+        // The display draws what the window painted, not what it was told.
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        w->repaint();
+        edit->repaint();
+        QCoreApplication::processEvents();
         const QPixmap screen = w->screen()->grabWindow(0);
         QVERIFY(screen.save(out + QStringLiteral("/albumprinter-edit.png")));
     }
