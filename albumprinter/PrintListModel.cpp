@@ -2,9 +2,9 @@
 #include "PrintListModel.h"
 
 #include "Doc.h"
-#include "RowThumbnails.h"
 #include "DocFile.h"
 #include "FileTypes.h"
+#include "RowThumbnails.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QPointer>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUndoStack>

@@ -261,7 +261,7 @@ QList<PictureWarning> DocControl::CheckPictures() const
 {
     QList<PictureWarning> warnings;
     QHash<QString, qsizetype> listed; // path -> index in warnings
-    const std::int32_t unit = m_doc->PrintScale();
+    const Unit unit = m_doc->PrintScale();
     for (int k = 1; k <= m_doc->Count(); ++k) {
         const PhotoItem *item = m_doc->Item(k);
         if (!item || item->Style() != PhotoItem::Picture)
@@ -299,7 +299,7 @@ QList<PictureWarning> DocControl::CheckPictures() const
 
 void DocControl::DrawCuttingMarks(DrawingTarget &target, int page, float zoom, bool margin)
 {
-    const std::int32_t unit = m_doc->PrintScale();
+    const Unit unit = m_doc->PrintScale();
     QList<QRectF> cells;
     for (int k = m_doc->PageStart(page); k <= m_doc->PageEnd(page); ++k)
         if (const PhotoItem *item = m_doc->Item(k))

@@ -116,7 +116,7 @@ PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const Pictu
     return r;
 }
 
-PictureRequest DocPrinter::MakePictureRequest(const PictureSource &source, int unit, float x,
+PictureRequest DocPrinter::MakePictureRequest(const PictureSource &source, Unit unit, float x,
                                               float y, float width, float height,
                                               const PictureEffects &effects, float zoom,
                                               bool margin) const
@@ -159,14 +159,14 @@ bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &sou
     return true;
 }
 
-void DocPrinter::PrintOutBadge(DrawingTarget &target, int unit, const QRectF &picture,
+void DocPrinter::PrintOutBadge(DrawingTarget &target, Unit unit, const QRectF &picture,
                                const QString &text, const QColor &fill, float zoom)
 {
     target.setScaleMode(unit);
     target.drawBadge(picture.topLeft() * zoom, text, fill);
 }
 
-void DocPrinter::PrintOutMark(DrawingTarget &target, int unit, const QLineF &line, float zoom,
+void DocPrinter::PrintOutMark(DrawingTarget &target, Unit unit, const QLineF &line, float zoom,
                               bool margin)
 {
     QLineF placed = line;

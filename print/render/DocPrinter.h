@@ -110,10 +110,11 @@ public:
     };
     DrawnPicture LastPicture() const { return m_lastPicture; }
     // A resolution badge at the corner of a picture rectangle as LastPicture gives it.
-    void PrintOutBadge(DrawingTarget &target, int unit, const QRectF &picture, const QString &text,
+    void PrintOutBadge(DrawingTarget &target, Unit unit, const QRectF &picture, const QString &text,
                        const QColor &fill, float zoom);
     // A thin black line from one point to another (a cutting mark).
-    void PrintOutMark(DrawingTarget &target, int unit, const QLineF &line, float zoom, bool margin);
+    void PrintOutMark(DrawingTarget &target, Unit unit, const QLineF &line, float zoom,
+                      bool margin);
 
     void PrintOutText(DrawingTarget &target, const TextBox &box, float zoom, bool margin);
     void PrintOutBox(DrawingTarget &target, Unit unit, float x, float y, float width, float height,
@@ -131,7 +132,7 @@ public:
                                       float x, float y, float width, float height,
                                       const PictureEffects &effects, float zoom, bool margin) const;
     // The same without a target: enough to place the picture, not to draw it.
-    PictureRequest MakePictureRequest(const PictureSource &source, int unit, float x, float y,
+    PictureRequest MakePictureRequest(const PictureSource &source, Unit unit, float x, float y,
                                       float width, float height, const PictureEffects &effects,
                                       float zoom, bool margin) const;
     void Prefetch(const PictureRequest &request) { m_queue.enqueue(request); }

@@ -11,7 +11,7 @@ namespace kelvora {
 
 namespace PrintResolution {
 
-double EffectivePpi(QSize uprightPixels, double angle, const QRectF &drawn, int unit)
+double EffectivePpi(QSize uprightPixels, double angle, const QRectF &drawn, Unit unit)
 {
     const double inchesW = std::abs(UnitToInches(drawn.width(), unit));
     const double inchesH = std::abs(UnitToInches(drawn.height(), unit));

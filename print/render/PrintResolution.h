@@ -21,7 +21,7 @@ namespace PrintResolution {
 // over the rectangle's inches; the smaller of the two directions. A clip
 // shape only hides part of the picture and changes nothing here. 0 when the
 // rectangle or the picture is empty.
-double EffectivePpi(QSize uprightPixels, double angle, const QRectF &drawn, int unit);
+double EffectivePpi(QSize uprightPixels, double angle, const QRectF &drawn, Unit unit);
 
 // Where the picture goes in the request's cell and by how much it is
 // turned, as the renderer places it, for a picture of this upright size.

@@ -376,7 +376,7 @@ void TestAlbumPrinter::deleteInsertBlankUndoRedo()
     blanked.insert(2, PrintListModel::BlankRow);
     QCOMPARE(Rows(list), blanked);
     QCOMPARE(list->selectedRows(), QList<int>{2});
-    QCOMPARE(w->document().Item(3)->Style(), 1);
+    QCOMPARE(w->document().Item(3)->Style(), PhotoItem::Blank);
     list->setCurrentRow(-1);
     m.insertBlank->trigger();
     QCOMPARE(Rows(list).last(), PrintListModel::BlankRow);
@@ -420,7 +420,7 @@ void TestAlbumPrinter::templateLoadIsUndone()
         Doc layout;
         LayoutStore::GetSetting(layout);
         layout.DocSetting().setSpacingX(0.75f);
-        layout.DefaultPhoto().setRotate(90);
+        layout.DefaultPhoto().setRotate(ItemRotation::FromStored(90));
         LayoutStore::SaveTemplate(layout, QStringLiteral("Rotated"));
     }
     QMenu *templates = w->menus().templatesMenu;
@@ -431,7 +431,7 @@ void TestAlbumPrinter::templateLoadIsUndone()
             entry = a;
     QVERIFY(entry);
     entry->trigger();
-    QCOMPARE(doc.DefaultPhoto().Rotate(), 90);
+    QCOMPARE(doc.DefaultPhoto().Rotate().ToStored(), 90);
 
     w->menus().undo->trigger();
     const QString again = m_dir.filePath("after-undo.kvd");
@@ -443,7 +443,7 @@ void TestAlbumPrinter::templateLoadIsUndone()
     Doc fresh;
     LayoutStore::GetSetting(fresh);
     QCOMPARE(fresh.DefaultPhoto().Rotate(), doc.DefaultPhoto().Rotate());
-    QVERIFY(fresh.DefaultPhoto().Rotate() != 90);
+    QVERIFY(fresh.DefaultPhoto().Rotate().ToStored() != 90);
     w->printList()->setModified(false);
 }
 

@@ -207,7 +207,7 @@ void TestPrintListEdits::undoRedoGiveBackTheSameFile_data()
         m.editItem(1, [](Doc &doc, int position) {
             PhotoItem *item = doc.Item(position);
             item->setAsDefault(false);
-            item->setRotate(90);
+            item->setRotate(ItemRotation::FromStored(90));
             return true;
         });
     }) << 1;
@@ -215,7 +215,7 @@ void TestPrintListEdits::undoRedoGiveBackTheSameFile_data()
         << Change([](PrintListModel &m, Doc &) { m.applyDefaultsToAll(); }) << 1;
     QTest::newRow("layout") << Change([](PrintListModel &m, Doc &) {
         m.changeDocument("Layout", [](Doc &doc) {
-            doc.DefaultPhoto().setRotate(270);
+            doc.DefaultPhoto().setRotate(ItemRotation::FromStored(270));
             doc.Header().setCaption(QStringLiteral("Summer"));
             // A fraction a float cannot hold exactly.
             doc.Footer().setSpacing(0.37f);
@@ -228,7 +228,7 @@ void TestPrintListEdits::undoRedoGiveBackTheSameFile_data()
     QTest::newRow("remove, then layout") << Change([](PrintListModel &m, Doc &) {
         m.remove(1);
         m.changeDocument("Layout", [](Doc &doc) {
-            doc.DefaultPhoto().setRotate(90);
+            doc.DefaultPhoto().setRotate(ItemRotation::FromStored(90));
             doc.ApplyToAll(true);
             return true;
         });
@@ -241,7 +241,7 @@ void TestPrintListEdits::undoRedoGiveBackTheSameFile()
     QFETCH(int, steps);
     // An item of its own look, so a change to all items shows.
     m_doc->Item(4)->setAsDefault(false);
-    m_doc->Item(4)->setRotate(90);
+    m_doc->Item(4)->setRotate(ItemRotation::FromStored(90));
     const QByteArray before = DocumentFile(*m_doc);
     QVERIFY(!before.isEmpty());
 

@@ -366,7 +366,7 @@ void TestModel::labelDateTaken()
     if (reader)
         doc.setDateTakenReader(&dates);
     PhotoItem *item = doc.Add(QStringLiteral("beach.jpg"), QStringLiteral("/photos/2019/"));
-    item->ItemLabel().setStyle(style);
+    item->ItemLabel().setStyle(FromCode<ItemLabel::Kind>(style));
     QCOMPARE(item->ItemLabel().GetText(), text);
     if (reader)
         QCOMPARE(dates.asked.value(0), path);

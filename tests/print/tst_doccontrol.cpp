@@ -349,7 +349,7 @@ void TestDocControl::dateTakenFromPictures()
              RegionalFormat::GeneralDate(QDateTime(QDate(2019, 7, 21), QTime(14, 5, 9))));
     withDate.setStyle(ItemLabel::DateTaken);
     QCOMPARE(withDate.GetText(), RegionalFormat::ShortDate(QDate(2019, 7, 21)));
-    for (const int kind : {ItemLabel::DateTaken, ItemLabel::DateTimeTaken}) {
+    for (const ItemLabel::Kind kind : {ItemLabel::DateTaken, ItemLabel::DateTimeTaken}) {
         without.setStyle(kind);
         QCOMPARE(without.GetText(), QString());
     }

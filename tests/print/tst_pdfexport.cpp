@@ -482,11 +482,11 @@ void TestPdfExport::templatePrintsLikeItsLayout()
 
     // Pictures of 3 x 4 cm; the template adds its own look on top.
     const auto plainLayout = [](Doc &doc) {
-        doc.setPrintScale(5);
-        doc.DefaultPhoto().setPrintScale(5);
+        doc.setPrintScale(Unit::Inch);
+        doc.DefaultPhoto().setPrintScale(Unit::Inch);
         doc.DefaultPhoto().setPrintWidth(3);
         doc.DefaultPhoto().setPrintHeight(4);
-        doc.DefaultLabel().setPrintScale(5);
+        doc.DefaultLabel().setPrintScale(Unit::Inch);
     };
     Doc layout;
     plainLayout(layout);
@@ -494,7 +494,7 @@ void TestPdfExport::templatePrintsLikeItsLayout()
     layout.DocSetting().setSpacingX(0.3f);
     layout.Header().setStyle(HeaderFooter::PageNo);
     layout.DefaultPhoto().setPrintWidth(2.5f);
-    layout.DefaultPhoto().setClipShape(3);
+    layout.DefaultPhoto().setClipShape(PhotoItem::Ellipse);
     layout.DefaultPhoto().setFrame(true);
     layout.DefaultLabel().setStyle(ItemLabel::None);
     LayoutStore::SaveSetting(layout);

@@ -156,7 +156,7 @@ void TestPrintGuards::cellPpi()
     QFETCH(double, ppi);
     PictureRequest request;
     request.cell = cell;
-    request.unit = unit;
+    request.unit = FromCode<Unit>(unit);
     request.effects = effects;
     request.rotation = rotation;
     request.frame = frame;
@@ -252,7 +252,7 @@ void TestPrintGuards::rendererAndCheckAgree()
     Plain(doc, 2.5f, 0.1f);
     PhotoItem *item = doc.Add(QStringLiteral("exif_rot6.jpg"), PictureFixtures);
     item->setAsDefault(false);
-    item->setRotate(PhotoItem::Rotate90);
+    item->setRotate({RotationKind::Rotate90, 0});
     item->setFrame(true);
     item->setFrameExtend(9);
     QVERIFY(control.PrepareLayout().ok());
@@ -260,7 +260,8 @@ void TestPrintGuards::rendererAndCheckAgree()
     QCOMPARE(warnings.size(), 1);
 
     PreviewTarget page(72);
-    page.setSheet(control.DP().PaperWidth(5), control.DP().PaperHeight(5), 5, 1);
+    page.setSheet(control.DP().PaperWidth(Unit::Inch), control.DP().PaperHeight(Unit::Inch),
+                  Unit::Inch, 1);
     control.setPreviewTarget(&page);
     QVERIFY(control.PreviewPage(1, 1).ok());
     QCOMPARE(int(std::floor(control.DP().LastPicture().ppi)), warnings[0].ppi);
@@ -283,7 +284,8 @@ void TestPrintGuards::badgesOnlyOnThePreview()
 
     const double dpi = 72;
     PreviewTarget page(dpi);
-    page.setSheet(control.DP().PaperWidth(5), control.DP().PaperHeight(5), 5, 1);
+    page.setSheet(control.DP().PaperWidth(Unit::Inch), control.DP().PaperHeight(Unit::Inch),
+                  Unit::Inch, 1);
     control.setPreviewTarget(&page);
     PreviewOutlines outlines;
     QVERIFY(control.PreviewPage(1, 1, outlines).ok());
@@ -295,7 +297,8 @@ void TestPrintGuards::badgesOnlyOnThePreview()
     if (!shots.isEmpty())
         shown.save(shots + QStringLiteral("/badge-preview.png"));
     // The badge sits in the soft picture's corner, and only there.
-    const QPointF origin(control.DP().PaperPrintableLeft(5), control.DP().PaperPrintableTop(5));
+    const QPointF origin(control.DP().PaperPrintableLeft(Unit::Inch),
+                         control.DP().PaperPrintableTop(Unit::Inch));
     const QRect soft = CellPixels(*doc.Item(1), origin, dpi);
     const QRect good = CellPixels(*doc.Item(2), origin, dpi);
     const QRect corner(soft.topLeft(), QSize(soft.width() / 2, soft.height() / 4));
@@ -463,7 +466,8 @@ void TestPrintGuards::marksInThePdf()
             pages.last().save(shots + QStringLiteral("/cutting-marks-") +
                               (marks ? QStringLiteral("on.png") : QStringLiteral("off.png")));
 
-        const QPointF origin(control.DP().PaperPrintableLeft(5), control.DP().PaperPrintableTop(5));
+        const QPointF origin(control.DP().PaperPrintableLeft(Unit::Inch),
+                             control.DP().PaperPrintableTop(Unit::Inch));
         const int reach = qRound(3 / 25.4 * dpi);
         for (int k = 1; k <= 6; ++k) {
             const QRect cell = CellPixels(*doc.Item(k), origin, dpi);

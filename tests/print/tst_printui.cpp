@@ -735,13 +735,22 @@ void TestPrintUi::sharpPicturesPrintWithoutAsking()
     control.aDoc().DefaultPhoto().setPrintHeight(2);
     for (int i = 0; i < 3; ++i)
         control.aDoc().Add(QStringLiteral("sharp.png"), dir.path() + QLatin1Char('/'));
-    auto asked = std::make_shared<bool>(false);
-    WhenModalOf<QMessageBox>([asked](QMessageBox *) { *asked = true; }, 2000);
+    // A watcher that ends with this test, so it cannot answer the next one's box.
+    bool asked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&asked] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->reject();
+        }
+    });
+    watch.start();
     PrintOut(control, nullptr, nullptr, [](QWidget *, DocControl &, int n, PageRanges &pages) {
         pages = {PageRange{1, n}};
         return true;
     });
-    QVERIFY(!*asked);
+    QVERIFY(!asked);
     QCOMPARE(printers.target().finished().size(), 1);
 }
 

@@ -191,8 +191,9 @@ void TestForwardedCommands::waitsForBusyWindow_data()
     // A new layout changes every item of the list, so the open asks too.
     QTest::newRow("layout") << "layout" << QStringList{"cmdOk"} << true;
     QTest::newRow("layout wizard") << "layout wizard" << QStringList{"cmdFinish"} << true;
+    // Loading back the layout just saved ends where it began: nothing to save.
     QTest::newRow("load save layout")
-        << "load save layout" << QStringList{"cmdNew", "cmdSave", "cmdLoad"} << true;
+        << "load save layout" << QStringList{"cmdNew", "cmdSave", "cmdLoad"} << false;
 }
 
 void TestForwardedCommands::waitsForBusyWindow()

@@ -309,7 +309,7 @@ void TestLayoutDialog::labelKindOptions()
     QFETCH(QString, caption);
     QFETCH(int, kind);
     Setup s;
-    s.doc().DefaultLabel().setStyle(kind);
+    s.doc().DefaultLabel().setStyle(FromCode<ItemLabel::Kind>(kind));
     {
         frmLayout dialog(s.control, 7.5f, 10.0f);
         Show(dialog);
@@ -325,7 +325,7 @@ void TestLayoutDialog::labelKindOptions()
         QCOMPARE(PressOk(dialog), QString());
     });
     QVERIFY(SetDefaultLayout(s.control, nullptr));
-    QCOMPARE(s.doc().DefaultLabel().Style(), kind);
+    QCOMPARE(ToCode(s.doc().DefaultLabel().Style()), kind);
     QCOMPARE(ReadSetting(AppName, QStringLiteral("AlbumPrinter\\DefaultLabel"),
                          QStringLiteral("Style"), QString()),
              QString::number(kind));
