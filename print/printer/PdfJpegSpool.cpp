@@ -139,7 +139,9 @@ bool PdfJpegSpool::embed(const QString &pdfFile, QString *error)
         }
         if (placed.contains(false))
             throw std::runtime_error("a picture's place was not found in the PDF");
-        QPDFWriter writer(pdf, QFile::encodeName(output).constData());
+        // The writer keeps the name's pointer until write(): the bytes must outlive it.
+        const QByteArray outputName = QFile::encodeName(output);
+        QPDFWriter writer(pdf, outputName.constData());
         // Everything else stays exactly as Qt wrote it.
         writer.setDecodeLevel(qpdf_dl_none);
         writer.setCompressStreams(false);

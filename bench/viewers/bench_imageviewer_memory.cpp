@@ -91,4 +91,4 @@ private slots:
 };
 
 QTEST_MAIN(TestImageViewerMemory)
-#include "tst_imageviewermemory.moc"
+#include "bench_imageviewer_memory.moc"
