@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifDateTaken.h"
 
+#include "TiffReader.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
@@ -13,54 +15,11 @@ constexpr quint16 DateTimeOriginal = 0x9003;
 constexpr quint16 TypeAscii = 2;
 constexpr quint16 TypeLong = 4;
 constexpr quint16 TypeIfd = 13;
-// An IFD with more entries than this is taken as garbage rather than read.
-constexpr int MaxIfdEntries = 1024;
 // An eXIf chunk larger than this is not read (a full-size preview inside
 // would be the only reason for one).
 constexpr quint32 MaxPngExif = 4 * 1024 * 1024;
 // "YYYY:MM:DD HH:MM:SS"
 constexpr int DateTimeLength = 19;
-
-struct Tiff
-{
-    QIODevice &device;
-    qint64 base;
-    bool bigEndian;
-
-    quint16 u16(const uchar *p) const
-    {
-        return bigEndian ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p);
-    }
-    quint32 u32(const uchar *p) const
-    {
-        return bigEndian ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
-    }
-    // Exactly size bytes at a TIFF offset, or nothing.
-    QByteArray read(quint32 offset, qint64 size) const
-    {
-        if (!device.seek(base + offset))
-            return {};
-        QByteArray bytes = device.read(size);
-        return bytes.size() == size ? bytes : QByteArray();
-    }
-    // The 12-byte entry of a tag in the IFD at offset; empty when absent.
-    QByteArray entry(quint32 ifd, quint16 tag) const
-    {
-        const QByteArray countBytes = read(ifd, 2);
-        if (countBytes.isEmpty())
-            return {};
-        const int count = u16(reinterpret_cast<const uchar *>(countBytes.constData()));
-        if (count > MaxIfdEntries)
-            return {};
-        const QByteArray entries = read(ifd + 2, qint64(count) * 12);
-        for (int i = 0; i < count && !entries.isEmpty(); ++i) {
-            const auto *e = reinterpret_cast<const uchar *>(entries.constData()) + i * 12;
-            if (u16(e) == tag)
-                return entries.mid(i * 12, 12);
-        }
-        return {};
-    }
-};
 
 int Digits(const QByteArray &text, int from, int count)
 {
@@ -158,24 +117,11 @@ QDateTime ParseExifDateTime(const QByteArray &text)
 
 QDateTime DateTakenFromTiff(QIODevice &device, qint64 base)
 {
-    if (!device.seek(base))
+    const std::optional<TiffReader> opened = TiffReader::Open(device, base);
+    if (!opened)
         return {};
-    const QByteArray header = device.read(8);
-    if (header.size() < 8)
-        return {};
-    bool bigEndian;
-    if (header.startsWith("II"))
-        bigEndian = false;
-    else if (header.startsWith("MM"))
-        bigEndian = true;
-    else
-        return {};
-    const Tiff tiff{device, base, bigEndian};
-    const auto *h = reinterpret_cast<const uchar *>(header.constData());
-    if (tiff.u16(h + 2) != 42)
-        return {};
-
-    const QByteArray pointer = tiff.entry(tiff.u32(h + 4), ExifIfdPointer);
+    const TiffReader &tiff = *opened;
+    const QByteArray pointer = tiff.entry(tiff.firstIfd(), ExifIfdPointer);
     if (pointer.isEmpty())
         return {};
     const auto *p = reinterpret_cast<const uchar *>(pointer.constData());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResolutionProbe.h"
 
+#include "TiffReader.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
@@ -17,16 +19,6 @@ int Dpi(double value)
     if (!(value > 0.0) || value > 100000.0)
         return 0;
     return int(std::lround(value));
-}
-
-quint16 U16(const uchar *p, bool bigEndian)
-{
-    return bigEndian ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p);
-}
-
-quint32 U32(const uchar *p, bool bigEndian)
-{
-    return bigEndian ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
 }
 
 Resolution FromPerMetre(qint64 x, qint64 y)
@@ -121,16 +113,13 @@ Resolution ProbeJpeg(QIODevice &file)
     return exif;
 }
 
-double ReadRational(QIODevice &device, qint64 base, const uchar *entry, bool bigEndian)
+double ReadRational(const TiffReader &tiff, const uchar *entry)
 {
-    const quint32 offset = U32(entry + 8, bigEndian);
-    if (!device.seek(base + offset))
-        return 0;
-    const QByteArray value = device.read(8);
-    if (value.size() < 8)
+    const QByteArray value = tiff.read(tiff.u32(entry + 8), 8);
+    if (value.isEmpty())
         return 0;
     const auto *v = reinterpret_cast<const uchar *>(value.constData());
-    const quint32 numerator = U32(v, bigEndian), denominator = U32(v + 4, bigEndian);
+    const quint32 numerator = tiff.u32(v), denominator = tiff.u32(v + 4);
     return denominator ? double(numerator) / double(denominator) : 0.0;
 }
 
@@ -138,43 +127,23 @@ double ReadRational(QIODevice &device, qint64 base, const uchar *entry, bool big
 
 Resolution ProbeTiffResolution(QIODevice &device, qint64 base)
 {
-    if (!device.seek(base))
+    const std::optional<TiffReader> tiff = TiffReader::Open(device, base);
+    if (!tiff)
         return {};
-    const QByteArray header = device.read(8);
-    if (header.size() < 8)
-        return {};
-    bool bigEndian;
-    if (header.startsWith("II"))
-        bigEndian = false;
-    else if (header.startsWith("MM"))
-        bigEndian = true;
-    else
-        return {};
-    const auto *h = reinterpret_cast<const uchar *>(header.constData());
-    if (U16(h + 2, bigEndian) != 42)
-        return {};
-    if (!device.seek(base + U32(h + 4, bigEndian)))
-        return {};
-    const QByteArray countBytes = device.read(2);
-    if (countBytes.size() < 2)
-        return {};
-    const int count = U16(reinterpret_cast<const uchar *>(countBytes.constData()), bigEndian);
-    const QByteArray entries = device.read(qint64(count) * 12);
-    if (entries.size() < count * 12)
-        return {};
-
+    const QByteArray entries = tiff->entries(tiff->firstIfd());
     double x = 0, y = 0;
     int unit = 2; // TIFF's default unit is the inch
-    for (int i = 0; i < count; ++i) {
-        const auto *e = reinterpret_cast<const uchar *>(entries.constData()) + i * 12;
-        const quint16 tag = U16(e, bigEndian);
-        const quint16 type = U16(e + 2, bigEndian);
+    for (qsizetype at = 0; at + TiffReader::EntrySize <= entries.size();
+         at += TiffReader::EntrySize) {
+        const auto *e = reinterpret_cast<const uchar *>(entries.constData()) + at;
+        const quint16 tag = tiff->u16(e);
+        const quint16 type = tiff->u16(e + 2);
         if (tag == 0x011A && type == 5)
-            x = ReadRational(device, base, e, bigEndian);
+            x = ReadRational(*tiff, e);
         else if (tag == 0x011B && type == 5)
-            y = ReadRational(device, base, e, bigEndian);
+            y = ReadRational(*tiff, e);
         else if (tag == 0x0128 && type == 3)
-            unit = U16(e + 8, bigEndian);
+            unit = tiff->u16(e + 8);
     }
     if (unit == 3)
         return {Dpi(x * 2.54), Dpi(y * 2.54)};
