@@ -197,56 +197,37 @@ PrintResult DocControl::PrepareLayout()
     return result;
 }
 
-int DocControl::EffectFlags(const PhotoItem &item)
+PictureEffectFlags DocControl::EffectFlags(const PhotoItem &item)
 {
-    int flags = EffectHugPicture;
+    PictureEffectFlags flags = PictureEffect::HugPicture;
     switch (item.ClipShape()) {
     case PhotoItem::Rectangle:
-        flags |= EffectRectangle;
+        flags |= PictureEffect::Rectangle;
         break;
     case PhotoItem::RoundedRectangle:
-        flags |= EffectRoundRect;
+        flags |= PictureEffect::RoundRect;
         break;
     case PhotoItem::Circle:
-        flags |= EffectCircle;
+        flags |= PictureEffect::Circle;
         break;
     case PhotoItem::Ellipse:
-        flags |= EffectEllipse;
+        flags |= PictureEffect::Ellipse;
         break;
     default:
         break;
     }
     if (item.Shadow())
-        flags |= EffectShadow;
+        flags |= PictureEffect::Shadow;
     if (item.Frame())
-        flags |= EffectFrame;
+        flags |= PictureEffect::Frame;
     return flags;
-}
-
-int DocControl::RotationCode(const PhotoItem &item)
-{
-    const ItemRotation r = item.Rotate();
-    switch (r.kind) {
-    case RotationKind::UserAngle:
-        return r.ToStored(); // the renderer takes a user angle as minus its degrees too
-    case RotationKind::Auto:
-        return RotateAuto;
-    case RotationKind::Rotate90:
-        return Rotate90;
-    case RotationKind::RotateMinus90:
-        return Rotate270;
-    case RotationKind::Rotate180:
-        return Rotate180;
-    default:
-        return RotateNone;
-    }
 }
 
 PictureEffects DocControl::Effects(const PhotoItem &item)
 {
     PictureEffects fx;
     fx.flags = EffectFlags(item);
-    fx.rotation = RotationCode(item);
+    fx.rotation = item.Rotate();
     fx.frameUnit = item.FrameScale();
     fx.frameExtent = item.FrameExtend();
     fx.frameColor = ColorFromValue(item.FrameColor());

@@ -137,9 +137,8 @@ public:
     // Why print and preview refuse a layout whose cell does not fit.
     static QString NoCellFitsMessage();
 
-    // Effect flags and rotation code of an item.
-    static int EffectFlags(const PhotoItem &item);
-    static int RotationCode(const PhotoItem &item);
+    // Effect flags of an item.
+    static PictureEffectFlags EffectFlags(const PhotoItem &item);
     static PictureEffects Effects(const PhotoItem &item);
 
 private:

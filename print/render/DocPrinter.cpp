@@ -180,7 +180,7 @@ void DocPrinter::PrintOutMark(DrawingTarget &target, Unit unit, const QLineF &li
 void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &request,
                               const PreparedPicture &picture, const PictureEffects &effects)
 {
-    const int flags = effects.flags;
+    const PictureEffectFlags flags = effects.flags;
     const double zoom = request.zoom;
     auto zoomed = [zoom](const QRectF &r) {
         return QRectF(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);
@@ -196,11 +196,11 @@ void DocPrinter::DrawPrepared(DrawingTarget &target, const PictureRequest &reque
     };
 
     const PictureGeometry &g = picture.geometry;
-    if (flags & EffectShadow) {
+    if (flags.testFlag(PictureEffect::Shadow)) {
         clipTo(g.shadow);
         target.fillBox(zoomed(g.shadow), effects.shadowColor);
     }
-    if (flags & EffectFrame) {
+    if (flags.testFlag(PictureEffect::Frame)) {
         clipTo(g.frame);
         target.fillBox(zoomed(g.frame), effects.frameColor);
     }

@@ -3,6 +3,8 @@
 
 #include "Alignment.h"
 #include "FontDesc.h"
+#include "ItemRotation.h"
+#include "PictureGeometry.h"
 #include "PictureQueue.h"
 #include "PrinterSystem.h"
 #include "Units.h"
@@ -26,11 +28,11 @@ struct PictureSource
     QImage image;
 };
 
-// How a picture cell looks: effect flags, rotation code, frame and shadow.
+// How a picture cell looks: effect flags, rotation, frame and shadow.
 struct PictureEffects
 {
-    int flags = 0;
-    int rotation = 0;
+    PictureEffectFlags flags;
+    ItemRotation rotation;
     Unit frameUnit = Unit::Point;
     float frameExtent = 0;
     QColor frameColor = Qt::black;

@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureGeometry.h"
 
+#include "ItemRotation.h"
+
 #include <cmath>
 
 namespace kelvora::PictureLayout {
 
-int RotationAngle(int rotation, double cellAspect, double pictureAspect)
+int RotationAngle(const ItemRotation &rotation, double cellAspect, double pictureAspect)
 {
-    if (rotation < 0)
-        return -rotation;
-    switch (rotation) {
-    case RotateAuto:
+    switch (rotation.kind) {
+    case RotationKind::UserAngle:
+        // A whole number of turns more changes nothing, and keeps the angle
+        // small enough for the decoder's hundredths of a degree.
+        return static_cast<int>((rotation.userDegrees % 360 + 360) % 360);
+    case RotationKind::Auto:
         // Only a clear difference of orientation turns a picture; squares never do.
         return ((cellAspect > 1 && pictureAspect < 1) || (cellAspect < 1 && pictureAspect > 1)) ? 90
                                                                                                 : 0;
-    case Rotate90:
+    case RotationKind::Rotate90:
         return 90;
-    case Rotate270:
+    case RotationKind::RotateMinus90:
         return 270;
-    case Rotate180:
+    case RotationKind::Rotate180:
         return 180;
     default:
         return 0;
@@ -35,12 +39,12 @@ double TurnedAspect(const QSize &size, double angle)
     return h > 0 ? w / h : 0;
 }
 
-PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, double frame,
-                    double shadow, ShadowCorner shadowDirection)
+PictureGeometry Fit(const QRectF &cell, PictureEffectFlags effects, double pictureAspect,
+                    double frame, double shadow, ShadowCorner shadowDirection)
 {
     PictureGeometry g;
-    const double es = (effects & EffectShadow) ? shadow : 0;
-    const double ef = (effects & EffectFrame) ? frame : 0;
+    const double es = effects.testFlag(PictureEffect::Shadow) ? shadow : 0;
+    const double ef = effects.testFlag(PictureEffect::Frame) ? frame : 0;
 
     // The shadow's room is taken from the side it falls on.
     double px = cell.x();
@@ -80,12 +84,12 @@ PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, doubl
         g.picture = QRectF(g.inner.x() + (g.inner.width() - qw) / 2,
                            g.inner.y() + (g.inner.height() - qh) / 2, qw, qh);
 
-    if (effects & EffectHugPicture)
+    if (effects.testFlag(PictureEffect::HugPicture))
         g.frame = g.picture.adjusted(-ef, -ef, ef, ef);
     else
         g.frame = g.area;
 
-    const double s = (effects & EffectShadow) ? shadow : 0;
+    const double s = effects.testFlag(PictureEffect::Shadow) ? shadow : 0;
     switch (shadowDirection) {
     case ShadowCorner::UpperLeft:
         g.shadow = g.frame.translated(-s, -s);
@@ -115,7 +119,8 @@ QRect PixelRect(double left, double top, double width, double height)
     return QRect(l, t, RoundPixel(width), RoundPixel(height));
 }
 
-QPainterPath ShapeRegion(int effects, double left, double top, double width, double height)
+QPainterPath ShapeRegion(PictureEffectFlags effects, double left, double top, double width,
+                         double height)
 {
     const QRect r = PixelRect(left, top, width, height);
     int l = r.x();
@@ -125,7 +130,7 @@ QPainterPath ShapeRegion(int effects, double left, double top, double width, dou
     int right = l + w;
     int bottom = t + h;
     QPainterPath path;
-    if (effects & EffectCircle) {
+    if (effects.testFlag(PictureEffect::Circle)) {
         if (h < w) {
             const double inset = (w - h) / 2.0;
             l = RoundPixel(l + inset);
@@ -136,14 +141,14 @@ QPainterPath ShapeRegion(int effects, double left, double top, double width, dou
             bottom = RoundPixel(bottom - inset);
         }
         path.addEllipse(QRectF(l, t, right - l, bottom - t));
-    } else if (effects & EffectEllipse) {
+    } else if (effects.testFlag(PictureEffect::Ellipse)) {
         path.addEllipse(QRectF(l, t, w, h));
-    } else if (effects & EffectRoundRect) {
+    } else if (effects.testFlag(PictureEffect::RoundRect)) {
         // The corner is an ellipse of a tenth of each side.
         const int ew = RoundPixel(0.1 * w);
         const int eh = RoundPixel(0.1 * h);
         path.addRoundedRect(QRectF(l, t, w, h), ew / 2.0, eh / 2.0, Qt::AbsoluteSize);
-    } else if (effects & EffectRectangle) {
+    } else if (effects.testFlag(PictureEffect::Rectangle)) {
         path.addRect(QRectF(l, t, w, h));
     }
     return path;

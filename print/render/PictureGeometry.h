@@ -3,6 +3,7 @@
 
 #include "ShadowCorner.h"
 
+#include <QFlags>
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
@@ -10,27 +11,21 @@
 
 namespace kelvora {
 
-// Effect flags of a picture cell.
-enum PictureEffect : int
-{
-    EffectCircle = 1,
-    EffectEllipse = 2,
-    EffectRoundRect = 4,
-    EffectRectangle = 8,
-    EffectHugPicture = 32, // frame and shadow follow the fitted picture
-    EffectShadow = 64,
-    EffectFrame = 512,
-};
+struct ItemRotation;
 
-// Rotation codes of a picture cell; a negative code is a user angle of -code degrees.
-enum PictureRotation : int
+// Effect flags of a picture cell.
+enum class PictureEffect : int
 {
-    RotateNone = 0,
-    Rotate90 = 1,
-    RotateAuto = 2,
-    Rotate270 = 3,
-    Rotate180 = 4,
+    Circle = 1,
+    Ellipse = 2,
+    RoundRect = 4,
+    Rectangle = 8,
+    HugPicture = 32, // frame and shadow follow the fitted picture
+    Shadow = 64,
+    Frame = 512,
 };
+Q_DECLARE_FLAGS(PictureEffectFlags, PictureEffect)
+Q_DECLARE_OPERATORS_FOR_FLAGS(PictureEffectFlags)
 
 // Where the parts of one picture cell go, all in the drawing unit.
 struct PictureGeometry
@@ -44,9 +39,9 @@ struct PictureGeometry
 
 namespace PictureLayout {
 
-// The angle in degrees that a rotation code turns a picture of the given
+// The angle in degrees, 0 .. 359, that a rotation turns a picture of the given
 // aspect (width / height) in a cell of the given aspect; 0 for none.
-int RotationAngle(int rotation, double cellAspect, double pictureAspect);
+int RotationAngle(const ItemRotation &rotation, double cellAspect, double pictureAspect);
 
 // Width / height of a picture of the given size after turning it by angle
 // degrees (the bounding box of the turned picture).
@@ -54,15 +49,16 @@ double TurnedAspect(const QSize &size, double angle);
 
 // Places picture, frame and shadow in the cell. shadow and frame are the
 // extents in the cell's unit; pictureAspect is width / height after rotation.
-PictureGeometry Fit(const QRectF &cell, int effects, double pictureAspect, double frame,
-                    double shadow, ShadowCorner shadowDirection);
+PictureGeometry Fit(const QRectF &cell, PictureEffectFlags effects, double pictureAspect,
+                    double frame, double shadow, ShadowCorner shadowDirection);
 
 // Nearest whole pixel, halves to even.
 int RoundPixel(double value);
 
 // The shape region of a rectangle already converted to device pixels
 // (unrounded); empty when no shape bit is set.
-QPainterPath ShapeRegion(int effects, double left, double top, double width, double height);
+QPainterPath ShapeRegion(PictureEffectFlags effects, double left, double top, double width,
+                         double height);
 
 // The rounded pixel rectangle that ShapeRegion starts from.
 QRect PixelRect(double left, double top, double width, double height);

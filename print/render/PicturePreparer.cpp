@@ -31,18 +31,18 @@ QSize PictureRequest::decodeBox() const
     const QSizeF px = cellPixels();
     const int w = qMax(1, int(std::ceil(px.width())));
     const int h = qMax(1, int(std::ceil(px.height())));
-    if (rotation < 0) {
+    switch (rotation.kind) {
+    case RotationKind::UserAngle: {
         // Any angle: nothing of the turned picture can be longer than the diagonal.
         const int d = int(std::ceil(std::hypot(px.width(), px.height())));
         return QSize(qMax(1, d), qMax(1, d));
     }
-    switch (rotation) {
-    case RotateAuto: {
+    case RotationKind::Auto: {
         const int side = qMax(w, h);
         return QSize(side, side);
     }
-    case Rotate90:
-    case Rotate270:
+    case RotationKind::Rotate90:
+    case RotationKind::RotateMinus90:
         return QSize(h, w);
     default:
         return QSize(w, h);

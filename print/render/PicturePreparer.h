@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ItemRotation.h"
 #include "PictureGeometry.h"
 #include "Units.h"
 
@@ -18,8 +19,8 @@ struct PictureRequest
     QString path; // the file, or empty when image is given
     QImage image; // an already decoded picture
     QRectF cell;  // the cell, margin applied, zoom not applied
-    int effects = 0;
-    int rotation = 0;
+    PictureEffectFlags effects;
+    ItemRotation rotation;
     double frame = 0;  // frame extent
     double shadow = 0; // shadow extent
     ShadowCorner shadowDirection = ShadowCorner::LowerRight;

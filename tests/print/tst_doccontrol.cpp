@@ -212,16 +212,19 @@ void TestDocControl::effectFlags_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("shadow");
     QTest::addColumn<bool>("frame");
-    QTest::addColumn<int>("flags");
-    QTest::newRow("rectangle") << 0 << false << false << (8 | 32);
-    QTest::newRow("rounded, shadow") << 1 << true << false << (4 | 32 | 64);
-    QTest::newRow("circle, frame") << 2 << false << true << (1 | 32 | 512);
-    QTest::newRow("ellipse, both") << 3 << true << true << (2 | 32 | 64 | 512);
+    QTest::addColumn<PictureEffectFlags>("flags");
+    using E = PictureEffect;
+    QTest::newRow("rectangle") << 0 << false << false << (E::Rectangle | E::HugPicture);
+    QTest::newRow("rounded, shadow")
+        << 1 << true << false << (E::RoundRect | E::HugPicture | E::Shadow);
+    QTest::newRow("circle, frame") << 2 << false << true << (E::Circle | E::HugPicture | E::Frame);
+    QTest::newRow("ellipse, both")
+        << 3 << true << true << (E::Ellipse | E::HugPicture | E::Shadow | E::Frame);
 }
 
 void TestDocControl::effectFlags()
 {
-    QFETCH(int, flags);
+    QFETCH(PictureEffectFlags, flags);
     QFETCH(int, shape);
     QFETCH(bool, shadow);
     QFETCH(bool, frame);
@@ -234,23 +237,24 @@ void TestDocControl::effectFlags()
 
 void TestDocControl::rotationCodes_data()
 {
-    QTest::addColumn<int>("rotate");
-    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("rotate"); // the stored number
+    QTest::addColumn<int>("angle");  // a landscape picture in a portrait cell
     QTest::newRow("none") << 0 << 0;
-    QTest::newRow("auto") << 1 << 2;
-    QTest::newRow("90") << 2 << 1;
-    QTest::newRow("-90") << 3 << 3;
-    QTest::newRow("180") << 4 << 4;
-    QTest::newRow("user 30") << -30 << -30;
+    QTest::newRow("auto") << 1 << 90;
+    QTest::newRow("90") << 2 << 90;
+    QTest::newRow("-90") << 3 << 270;
+    QTest::newRow("180") << 4 << 180;
+    QTest::newRow("user 30") << -30 << 30;
+    QTest::newRow("unnamed number") << 9 << 0;
 }
 
 void TestDocControl::rotationCodes()
 {
-    QFETCH(int, code);
+    QFETCH(int, angle);
     QFETCH(int, rotate);
     PhotoItem item;
     item.setRotate(ItemRotation::FromStored(rotate));
-    QCOMPARE(DocControl::RotationCode(item), code);
+    QCOMPARE(PictureLayout::RotationAngle(DocControl::Effects(item).rotation, 0.5, 2.0), angle);
 }
 
 void TestDocControl::storedPrinterChoice_data()

@@ -56,7 +56,7 @@ QRect InkBox(const QImage &image)
 PictureEffects Plain()
 {
     PictureEffects fx;
-    fx.flags = EffectHugPicture | EffectRectangle;
+    fx.flags = PictureEffect::HugPicture | PictureEffect::Rectangle;
     return fx;
 }
 
@@ -202,7 +202,7 @@ void TestDocPrinter::shadowFallsOnItsSide()
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
     PictureEffects fx = Plain();
-    fx.flags |= EffectShadow;
+    fx.flags |= PictureEffect::Shadow;
     fx.shadowUnit = Unit::Point;
     fx.shadowExtent = 7.2f; // a tenth of an inch
     fx.shadowColor = Shadow;
@@ -230,7 +230,7 @@ void TestDocPrinter::frameIsABandAroundThePicture()
     DocPrinter dp(none);
     ImageTarget target(QSize(200, 200), 100, 100);
     PictureEffects fx = Plain();
-    fx.flags |= EffectFrame;
+    fx.flags |= PictureEffect::Frame;
     fx.frameUnit = Unit::Point;
     fx.frameExtent = 7.2f;
     fx.frameColor = Qt::black;
@@ -253,7 +253,7 @@ void TestDocPrinter::circleClip()
     DocPrinter dp(none);
     ImageTarget target(QSize(200, 100), 100, 100);
     PictureEffects fx;
-    fx.flags = EffectHugPicture | EffectCircle;
+    fx.flags = PictureEffect::HugPicture | PictureEffect::Circle;
     QVERIFY(dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", Unit::Inch, 0, 0, 2, 1, fx,
                                1, true));
     const QImage &img = target.image();
@@ -270,19 +270,19 @@ void TestDocPrinter::rotationCodes()
     // A landscape picture (yellow | magenta) in a portrait cell, 100 x 200 pixels.
     NoPrinterSystem none;
     DocPrinter dp(none);
-    auto draw = [&](int code) {
+    auto draw = [&](RotationKind kind) {
         ImageTarget target(QSize(100, 200), 100, 100);
         PictureEffects fx = Plain();
-        fx.rotation = code;
+        fx.rotation = {kind};
         dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", Unit::Inch, 0, 0, 1, 2, fx, 1,
                            true);
         return target.image();
     };
-    const QImage autoTurned = draw(RotateAuto);
-    const QImage turned90 = draw(Rotate90);
-    const QImage turned270 = draw(Rotate270);
-    const QImage none0 = draw(RotateNone);
-    const QImage turned180 = draw(Rotate180);
+    const QImage autoTurned = draw(RotationKind::Auto);
+    const QImage turned90 = draw(RotationKind::Rotate90);
+    const QImage turned270 = draw(RotationKind::RotateMinus90);
+    const QImage none0 = draw(RotationKind::None);
+    const QImage turned180 = draw(RotationKind::Rotate180);
 
     // Turned a quarter: the picture fills the cell, halves above each other.
     QCOMPARE(InkBox(autoTurned), QRect(0, 0, 100, 200));
@@ -302,7 +302,7 @@ void TestDocPrinter::userAngleLeavesWhiteCorners()
     DocPrinter dp(none);
     ImageTarget target(QSize(200, 200), 100, 100);
     PictureEffects fx = Plain();
-    fx.rotation = -45;
+    fx.rotation = {RotationKind::UserAngle, 45};
     QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0, 0, 2, 2, fx, 1,
                                true));
     const QImage &img = target.image();
@@ -326,7 +326,7 @@ void TestDocPrinter::unreadablePictureDrawsNothing()
     DocPrinter dp(none);
     ImageTarget target(QSize(100, 100), 50, 50);
     PictureEffects fx = Plain();
-    fx.flags |= EffectShadow | EffectFrame;
+    fx.flags |= PictureEffect::Shadow | PictureEffect::Frame;
     fx.shadowExtent = 10;
     fx.frameExtent = 5;
     QVERIFY(!dp.PrintOutPicture(target, file, Unit::Inch, 0, 0, 2, 2, fx, 1, true));
@@ -345,7 +345,7 @@ void TestDocPrinter::picturesAreReducedToTheCoveredPixels()
 
     PictureRequest request;
     request.path = photo;
-    request.effects = EffectHugPicture | EffectRectangle;
+    request.effects = PictureEffect::HugPicture | PictureEffect::Rectangle;
     request.unit = Unit::Inch;
     request.dpiX = request.dpiY = 300;
     request.cell = QRectF(0, 0, 2, 1.5);

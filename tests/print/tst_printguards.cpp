@@ -114,35 +114,40 @@ void TestPrintGuards::cellPpi_data()
     QTest::addColumn<QSize>("pixels");
     QTest::addColumn<QRectF>("cell");
     QTest::addColumn<int>("unit");
-    QTest::addColumn<int>("effects");
-    QTest::addColumn<int>("rotation");
+    QTest::addColumn<PictureEffectFlags>("effects");
+    QTest::addColumn<ItemRotation>("rotation");
     QTest::addColumn<double>("frame");
     QTest::addColumn<double>("ppi");
 
     const QRectF square(0.5, 1, 2, 2);
     const QRectF wide(0, 0, 3, 2);
-    QTest::newRow("plain") << QSize(300, 200) << square << 5 << 0 << 0 << 0.0 << 150.0;
+    const PictureEffectFlags none;
+    const ItemRotation upright;
+    QTest::newRow("plain") << QSize(300, 200) << square << 5 << none << upright << 0.0 << 150.0;
     QTest::newRow("upright in a wide cell")
-        << QSize(200, 300) << wide << 5 << 0 << 0 << 0.0 << 150.0;
-    QTest::newRow("turned a quarter")
-        << QSize(200, 300) << wide << 5 << 0 << int(Rotate90) << 0.0 << 100.0;
-    QTest::newRow("turned back") << QSize(200, 300) << wide << 5 << 0 << int(Rotate270) << 0.0
-                                 << 100.0;
+        << QSize(200, 300) << wide << 5 << none << upright << 0.0 << 150.0;
+    QTest::newRow("turned a quarter") << QSize(200, 300) << wide << 5 << none
+                                      << ItemRotation{RotationKind::Rotate90} << 0.0 << 100.0;
+    QTest::newRow("turned back") << QSize(200, 300) << wide << 5 << none
+                                 << ItemRotation{RotationKind::RotateMinus90} << 0.0 << 100.0;
     QTest::newRow("turned to fit")
-        << QSize(200, 300) << wide << 5 << 0 << int(RotateAuto) << 0.0 << 100.0;
+        << QSize(200, 300) << wide << 5 << none << ItemRotation{RotationKind::Auto} << 0.0 << 100.0;
     // 100 px turned 45 degrees spans 141.4 px across 2 in.
-    QTest::newRow("user angle") << QSize(100, 100) << square << 5 << 0 << -45 << 0.0 << 70.7107;
+    QTest::newRow("user angle") << QSize(100, 100) << square << 5 << none
+                                << ItemRotation{RotationKind::UserAngle, 45} << 0.0 << 70.7107;
     QTest::newRow("clipped to a circle")
-        << QSize(300, 200) << square << 5 << int(EffectCircle | EffectHugPicture) << 0 << 0.0
-        << 150.0;
+        << QSize(300, 200) << square << 5 << (PictureEffect::Circle | PictureEffect::HugPicture)
+        << upright << 0.0 << 150.0;
     QTest::newRow("clipped to an ellipse")
-        << QSize(300, 200) << square << 5 << int(EffectEllipse) << 0 << 0.0 << 150.0;
+        << QSize(300, 200) << square << 5 << PictureEffectFlags(PictureEffect::Ellipse) << upright
+        << 0.0 << 150.0;
     QTest::newRow("frame takes room")
-        << QSize(100, 100) << square << 5 << int(EffectFrame) << 0 << 0.5 << 100.0;
-    QTest::newRow("centimetres") << QSize(300, 300) << QRectF(0, 0, 5.08, 5.08) << 7 << 0 << 0
-                                 << 0.0 << 150.0;
-    QTest::newRow("empty cell") << QSize(300, 300) << QRectF(0, 0, 0, 0) << 5 << 0 << 0 << 0.0
-                                << 0.0;
+        << QSize(100, 100) << square << 5 << PictureEffectFlags(PictureEffect::Frame) << upright
+        << 0.5 << 100.0;
+    QTest::newRow("centimetres") << QSize(300, 300) << QRectF(0, 0, 5.08, 5.08) << 7 << none
+                                 << upright << 0.0 << 150.0;
+    QTest::newRow("empty cell") << QSize(300, 300) << QRectF(0, 0, 0, 0) << 5 << none << upright
+                                << 0.0 << 0.0;
 }
 
 void TestPrintGuards::cellPpi()
@@ -150,8 +155,8 @@ void TestPrintGuards::cellPpi()
     QFETCH(QSize, pixels);
     QFETCH(QRectF, cell);
     QFETCH(int, unit);
-    QFETCH(int, effects);
-    QFETCH(int, rotation);
+    QFETCH(PictureEffectFlags, effects);
+    QFETCH(ItemRotation, rotation);
     QFETCH(double, frame);
     QFETCH(double, ppi);
     PictureRequest request;
