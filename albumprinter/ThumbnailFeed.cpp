@@ -11,18 +11,20 @@
 namespace kelvora {
 
 ThumbnailFeed::ThumbnailFeed(QAbstractItemView *view, RowThumbnails *thumbnails)
-    : QObject(view), m_view(view), m_thumbnails(thumbnails)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_thumbnails(thumbnails)
 {
     // One look after a burst of paints, once the list has settled.
     m_later.setSingleShot(true);
     m_later.setInterval(0);
     connect(&m_later, &QTimer::timeout, this, &ThumbnailFeed::feed);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 bool ThumbnailFeed::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Paint)
+    // The viewport is compared as it was set up: while the list is being
+    // destroyed it still sends events, and the list can no longer be asked.
+    if (watched == m_viewport && event->type() == QEvent::Paint)
         m_later.start();
     return QObject::eventFilter(watched, event);
 }

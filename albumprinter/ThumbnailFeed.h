@@ -35,6 +35,7 @@ protected:
 
 private:
     QAbstractItemView *m_view;
+    const QObject *m_viewport;
     QPointer<RowThumbnails> m_thumbnails;
     QTimer m_later;
 };
