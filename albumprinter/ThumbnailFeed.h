@@ -35,7 +35,7 @@ protected:
 
 private:
     QAbstractItemView *m_view;
-    const QObject *m_viewport;
+    QObject *m_viewport;
     QPointer<RowThumbnails> m_thumbnails;
     QTimer m_later;
 };
