@@ -242,6 +242,8 @@ QList<PictureWarning> DocControl::CheckPictures() const
 {
     QList<PictureWarning> warnings;
     QHash<QString, qsizetype> listed; // path -> index in warnings
+    // A picture used in many cells has its header read once.
+    QHash<QString, PicturePixels> read;
     const Unit unit = m_doc->PrintScale();
     for (int k = 1; k <= m_doc->Count(); ++k) {
         const PhotoItem *item = m_doc->Item(k);
@@ -251,7 +253,10 @@ QList<PictureWarning> DocControl::CheckPictures() const
         PictureWarning warning;
         warning.position = k;
         warning.path = path;
-        const PicturePixels pixels = ReadPicturePixels(path);
+        auto known = read.constFind(path);
+        if (known == read.constEnd())
+            known = read.insert(path, ReadPicturePixels(path));
+        const PicturePixels &pixels = *known;
         if (pixels.kind == PicturePixels::Kind::Drawing)
             continue;
         if (pixels.kind == PicturePixels::Kind::Unreadable) {
