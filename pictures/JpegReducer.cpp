@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegReducer.h"
 
+#include "AreaShrinker.h"
 #include "PictureLimits.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 #include <memory>
 
 namespace kelvora {
@@ -36,6 +39,67 @@ struct ErrorManager
 void Silence(j_common_ptr, int)
 {}
 
+// Streams a file to libjpeg in large reads. libjpeg's own stdio source
+// reads 4 KB at a time, and its Huffman decoder takes its fast path only
+// while a few KB are waiting, so most of a picture was decoded the slow way.
+struct FileSource
+{
+    static constexpr std::size_t Size = 1 << 16;
+    jpeg_source_mgr pub{};
+    std::FILE *file = nullptr;
+    bool started = false;
+    JOCTET buffer[Size];
+
+    static FileSource *Of(j_decompress_ptr info)
+    {
+        return reinterpret_cast<FileSource *>(info->src);
+    }
+    static void Init(j_decompress_ptr info) { Of(info)->started = false; }
+    static boolean Fill(j_decompress_ptr info)
+    {
+        FileSource *s = Of(info);
+        std::size_t got = std::fread(s->buffer, 1, Size, s->file);
+        if (got == 0) {
+            if (!s->started)
+                ERREXIT(info, JERR_INPUT_EMPTY);
+            // A file cut short decodes as far as it goes, as libjpeg's own sources do.
+            WARNMS(info, JWRN_JPEG_EOF);
+            s->buffer[0] = 0xff;
+            s->buffer[1] = JPEG_EOI;
+            got = 2;
+        }
+        s->pub.next_input_byte = s->buffer;
+        s->pub.bytes_in_buffer = got;
+        s->started = true;
+        return TRUE;
+    }
+    static void Skip(j_decompress_ptr info, long count)
+    {
+        if (count <= 0)
+            return;
+        jpeg_source_mgr &pub = *info->src;
+        while (std::size_t(count) > pub.bytes_in_buffer) {
+            count -= long(pub.bytes_in_buffer);
+            Fill(info);
+        }
+        pub.next_input_byte += count;
+        pub.bytes_in_buffer -= std::size_t(count);
+    }
+    static void Term(j_decompress_ptr) {}
+
+    void attach(j_decompress_ptr info)
+    {
+        pub.init_source = Init;
+        pub.fill_input_buffer = Fill;
+        pub.skip_input_data = Skip;
+        pub.resync_to_restart = jpeg_resync_to_restart;
+        pub.term_source = Term;
+        pub.bytes_in_buffer = 0;
+        pub.next_input_byte = nullptr;
+        info->src = &pub;
+    }
+};
+
 // Everything the decoding touches lives here, behind one pointer, so that a
 // jump back out of libjpeg finds it as it was left.
 struct Session
@@ -48,6 +112,8 @@ struct Session
     int orientation = 1;
     bool grey = false;
     std::FILE *file = nullptr; // streamed from here when set, else from memory
+    FileSource source;
+    std::optional<AreaShrinker> shrinker;
 
     ~Session()
     {
@@ -84,9 +150,10 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
         return false;
     }
     jpeg_create_decompress(&info);
-    if (s->file)
-        jpeg_stdio_src(&info, s->file);
-    else
+    if (s->file) {
+        s->source.file = s->file;
+        s->source.attach(&info);
+    } else
         jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&info, TRUE);
@@ -117,14 +184,40 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
     // a reduced picture is averaged down afterwards anyway.
     info.do_fancy_upsampling = denominator == 1 ? TRUE : FALSE;
     jpeg_start_decompress(&info);
-    s->image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    if (s->image.isNull()) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = s->image.scanLine(int(info.output_scanline));
-        jpeg_read_scanlines(&info, &row, 1);
+    const QSize decoded(int(info.output_width), int(info.output_height));
+    // A whole row of blocks per call: libjpeg hands out at most that many.
+    constexpr int Batch = 16;
+    JSAMPROW rows[Batch];
+    if (need != decoded && AreaShrinker::CanShrink(decoded, need)) {
+        // Shrunk as it comes: the decoded picture never exists whole, which
+        // spares writing and reading back a camera picture's worth of memory.
+        QImage strip(decoded.width(), Batch, QImage::Format_RGB32);
+        if (strip.isNull()) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        s->shrinker.emplace(decoded, need);
+        for (int i = 0; i < Batch; ++i)
+            rows[i] = strip.scanLine(i);
+        while (info.output_scanline < info.output_height) {
+            const JDIMENSION got = jpeg_read_scanlines(&info, rows, Batch);
+            for (JDIMENSION i = 0; i < got; ++i)
+                s->shrinker->addRow(rows[i]);
+        }
+        s->image = s->shrinker->result();
+    } else {
+        s->image = QImage(decoded, QImage::Format_RGB32);
+        if (s->image.isNull()) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        while (info.output_scanline < info.output_height) {
+            const int first = int(info.output_scanline);
+            const int count = qMin(Batch, decoded.height() - first);
+            for (int i = 0; i < count; ++i)
+                rows[i] = s->image.scanLine(first + i);
+            jpeg_read_scanlines(&info, rows, JDIMENSION(count));
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

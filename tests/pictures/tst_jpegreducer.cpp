@@ -66,6 +66,42 @@ QByteArray Jpeg(const QImage &image)
     return bytes;
 }
 
+// Gradients, edges and circles: detail that every reduction must keep.
+QImage Scene(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient sky(0, 0, size.width(), size.height());
+    sky.setColorAt(0, QColor(30, 90, 200));
+    sky.setColorAt(1, QColor(250, 200, 60));
+    p.fillRect(image.rect(), sky);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 40; ++i) {
+        p.setBrush(QColor::fromHsv(i * 37 % 360, 180, 120 + i * 3));
+        p.setPen(QPen(Qt::black, 1 + i % 4));
+        p.drawEllipse(QPointF((i * 131) % size.width(), (i * 71) % size.height()), 20 + i * 2,
+                      15 + i);
+    }
+    return image;
+}
+
+// Mean and largest difference of any channel.
+std::pair<double, int> Difference(const QImage &a, const QImage &b)
+{
+    qint64 sum = 0;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += qAbs(d);
+                worst = qMax(worst, qAbs(d));
+            }
+        }
+    }
+    return {double(sum) / (3.0 * a.width() * a.height()), worst};
+}
+
 bool Close(QRgb pixel, const QColor &colour, int tolerance = 40)
 {
     return qAbs(qRed(pixel) - colour.red()) <= tolerance &&
@@ -104,6 +140,9 @@ private slots:
     void generalLoaderStillDescribesTheFile();
     void leavesOtherFilesToTheGeneralLoader_data();
     void leavesOtherFilesToTheGeneralLoader();
+    void shrunkLikeAWholeDecodeScaled_data();
+    void shrunkLikeAWholeDecodeScaled();
+    void longSegmentsAndCutFiles();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -246,6 +285,76 @@ void TestJpegReducer::leavesOtherFilesToTheGeneralLoader()
     }
     QVERIFY(!ReadJpegReduced(path, QSize(100, 100)).has_value());
     QVERIFY(!ReadJpegHeader(path).has_value());
+}
+
+void TestJpegReducer::shrunkLikeAWholeDecodeScaled_data()
+{
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("expected");
+    // 1600 x 1200: decoded at 1/2, at full size and at 1/8 before shrinking.
+    QTest::newRow("half, then shrunk") << QSize(570, 570) << QSize(570, 428);
+    QTest::newRow("whole, then shrunk") << QSize(1000, 1000) << QSize(1000, 750);
+    QTest::newRow("eighth, then shrunk") << QSize(123, 123) << QSize(123, 92);
+    QTest::newRow("exactly half") << QSize(800, 600) << QSize(800, 600);
+}
+
+void TestJpegReducer::shrunkLikeAWholeDecodeScaled()
+{
+    QFETCH(QSize, box);
+    QFETCH(QSize, expected);
+    const QString path = write(QStringLiteral("scene.jpg"), Jpeg(Scene(QSize(1600, 1200))));
+    QVERIFY(!path.isEmpty());
+    const std::optional<ReducedJpeg> reduced = ReadJpegReduced(path, box);
+    QVERIFY(reduced.has_value());
+    QCOMPARE(reduced->image.size(), expected);
+    QCOMPARE(reduced->sourceSize, QSize(1600, 1200));
+
+    const QImage whole = QImageReader(path, "jpeg").read();
+    const QImage reference =
+        whole.scaled(expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto [mean, worst] = Difference(reduced->image.convertToFormat(QImage::Format_RGB32),
+                                          reference.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(mean < 2.0 && worst < 64,
+             qPrintable(QStringLiteral("mean %1, worst %2").arg(mean).arg(worst)));
+}
+
+// Segments longer than the read buffer are skipped, not decoded; a file cut
+// short decodes as far as it goes and no further.
+void TestJpegReducer::longSegmentsAndCutFiles()
+{
+    const QByteArray plain = Jpeg(Scene(QSize(1600, 1200)));
+    QVERIFY(plain.size() > 65536); // the pixels too take several reads
+    QByteArray padded = plain;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray payload(65000, char('a' + i));
+        const int length = int(payload.size()) + 2;
+        padded.insert(2, QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length & 0xff) +
+                             payload);
+    }
+    const QSize box(570, 570);
+    const std::optional<ReducedJpeg> fromPlain =
+        ReadJpegReduced(write(QStringLiteral("plain.jpg"), plain), box);
+    const std::optional<ReducedJpeg> fromPadded =
+        ReadJpegReduced(write(QStringLiteral("padded.jpg"), padded), box);
+    QVERIFY(fromPlain && fromPadded);
+    QCOMPARE(fromPadded->image, fromPlain->image);
+
+    const std::optional<ReducedJpeg> cut =
+        ReadJpegReduced(write(QStringLiteral("cut.jpg"), plain.left(plain.size() / 2)), box);
+    QVERIFY(cut.has_value());
+    QCOMPARE(cut->image.size(), fromPlain->image.size());
+    const int top = cut->image.height() / 5;
+    const auto [topMean, topWorst] =
+        Difference(cut->image.copy(0, 0, cut->image.width(), top),
+                   fromPlain->image.copy(0, 0, cut->image.width(), top));
+    QCOMPARE(topWorst, 0);
+    const int bottom = cut->image.height() - top;
+    const auto [bottomMean, bottomWorst] =
+        Difference(cut->image.copy(0, bottom, cut->image.width(), top),
+                   fromPlain->image.copy(0, bottom, cut->image.width(), top));
+    QVERIFY(bottomMean > 10); // the missing half is not made up
+    Q_UNUSED(topMean);
+    Q_UNUSED(bottomWorst);
 }
 
 QTEST_MAIN(TestJpegReducer)
