@@ -16,7 +16,7 @@ constexpr int Whole = 256; // the weights of one output pixel add up to this
 constexpr Pair Half = {128, 128, 128, 128, 128, 128, 128, 128};
 
 // The source pixels at a and b, side by side, a channel in each lane.
-Pair Load(const uchar *a, const uchar *b)
+[[gnu::always_inline]] inline Pair Load(const uchar *a, const uchar *b)
 {
     Bytes v;
     std::memcpy(&v, a, 4);
@@ -25,31 +25,56 @@ Pair Load(const uchar *a, const uchar *b)
 }
 
 template <std::size_t... K>
-Pair Sum(const uchar *a, const uchar *b, const Pair *w, std::index_sequence<K...>)
+[[gnu::always_inline]] inline Pair Sum(const uchar *a, const uchar *b, const Pair *w,
+                                       std::index_sequence<K...>)
 {
     return (Half + ... + (Load(a + 4 * K, b + 4 * K) * w[K]));
 }
 
-// Every output pixel reads `Count` source pixels (zero weights pad the short ones).
-template <int Count>
-void Across(const uchar *row, const int *first, const Pair *weights, int pairs, Pair *out)
+// Two neighbouring source pixels.
+[[gnu::always_inline]] inline Pair Load(const uchar *two)
 {
-    for (int i = 0; i < pairs; ++i, first += 2, weights += Count)
-        out[i] = Sum(row + 4 * first[0], row + 4 * first[1], weights,
-                     std::make_index_sequence<Count>()) >>
-                 8;
+    Bytes v;
+    std::memcpy(&v, two, 8);
+    return __builtin_convertvector(v, Pair);
 }
 
-void AcrossAny(const uchar *row, const int *first, const Pair *weights, int count, int pairs,
-               Pair *out)
+constexpr Bytes Opaque = {0, 0, 0, 0xff, 0, 0, 0, 0xff};
+
+void Store(uchar *out, Pair sum, bool both)
 {
-    for (int i = 0; i < pairs; ++i, first += 2, weights += count) {
+    const Bytes b = __builtin_convertvector(sum >> 8, Bytes) | Opaque;
+    std::memcpy(out, &b, both ? 8 : 4);
+}
+
+// Every output pixel reads `Count` source pixels (zero weights pad the short ones).
+template <int Count>
+void Across(const uchar *row, const int *first, const Pair *weights, int width, uchar *out)
+{
+    int x = 0;
+    for (; x + 1 < width; x += 2, first += 2, weights += Count, out += 8) {
+        const Pair sum =
+            Sum(row + 4 * first[0], row + 4 * first[1], weights, std::make_index_sequence<Count>());
+        const Bytes b = __builtin_convertvector(sum >> 8, Bytes) | Opaque;
+        std::memcpy(out, &b, 8);
+    }
+    if (x < width)
+        Store(
+            out,
+            Sum(row + 4 * first[0], row + 4 * first[1], weights, std::make_index_sequence<Count>()),
+            false);
+}
+
+void AcrossAny(const uchar *row, const int *first, const Pair *weights, int count, int width,
+               uchar *out)
+{
+    for (int x = 0; x < width; x += 2, first += 2, weights += count, out += 8) {
         const uchar *a = row + 4 * first[0];
         const uchar *b = row + 4 * first[1];
         Pair sum = Half;
         for (int k = 0; k < count; ++k)
             sum += Load(a + 4 * k, b + 4 * k) * weights[k];
-        out[i] = sum >> 8;
+        Store(out, sum, x + 1 < width);
     }
 }
 
@@ -134,48 +159,45 @@ AreaShrinker::AreaShrinker(QSize from, QSize to)
             }
         }
     }
-    m_across.resize(pairs);
-    m_current.fill(Pair{}, pairs);
-    m_next.fill(Pair{}, pairs);
+    const int sourcePairs = (from.width() + 1) / 2;
+    m_current.fill(Pair{}, sourcePairs);
+    m_next.fill(Pair{}, sourcePairs);
+    m_row.fill(0, qsizetype(sourcePairs) * 8);
 }
 
 void AreaShrinker::addRow(const uchar *row)
 {
     if (m_nextRow >= m_from.height())
         return;
-    const int pairs = int(m_across.size());
-    const int *firsts = m_firsts.constData();
-    const Pair *weights = m_weights.constData();
-    Pair *across = m_across.data();
-    switch (m_tapCount) {
-    case 1:
-        Across<1>(row, firsts, weights, pairs, across);
-        break;
-    case 2:
-        Across<2>(row, firsts, weights, pairs, across);
-        break;
-    case 3:
-        Across<3>(row, firsts, weights, pairs, across);
-        break;
-    default:
-        AcrossAny(row, firsts, weights, m_tapCount, pairs, across);
-    }
-
     const RowShare share = m_rows[m_nextRow];
     while (m_target < share.target) {
         flush(m_current, m_target++);
         std::swap(m_current, m_next);
         std::fill(m_next.begin(), m_next.end(), Pair{});
     }
+    // Down first, on whole source rows: contiguous, so the work is plain
+    // vector arithmetic; across then runs once per output row only.
+    const int width = m_from.width();
+    const int whole = width / 2;
     Pair *current = m_current.data();
+    Pair *next = m_next.data();
     const std::uint16_t weight = std::uint16_t(share.weight);
-    for (int i = 0; i < pairs; ++i)
-        current[i] += across[i] * weight;
-    if (share.overflow > 0) {
-        Pair *next = m_next.data();
-        const std::uint16_t overflow = std::uint16_t(share.overflow);
-        for (int i = 0; i < pairs; ++i)
-            next[i] += across[i] * overflow;
+    const std::uint16_t overflow = std::uint16_t(share.overflow);
+    if (overflow == 0) {
+        for (int i = 0; i < whole; ++i)
+            current[i] += Load(row + 8 * i) * weight;
+    } else {
+        for (int i = 0; i < whole; ++i) {
+            const Pair p = Load(row + 8 * i);
+            current[i] += p * weight;
+            next[i] += p * overflow;
+        }
+    }
+    if (width % 2 != 0) {
+        const uchar *last = row + 4 * (width - 1);
+        const Pair p = Load(last, last);
+        current[whole] += p * weight;
+        next[whole] += p * overflow;
     }
     if (++m_nextRow == m_from.height()) {
         flush(m_current, m_target);
@@ -184,14 +206,36 @@ void AreaShrinker::addRow(const uchar *row)
     }
 }
 
-void AreaShrinker::flush(const QList<Pair> &row, int target)
+void AreaShrinker::flush(const QList<Pair> &down, int target)
 {
+    // The column sums back to pixels, then across into the output row.
+    const int width = m_from.width();
+    uchar *row = m_row.data();
+    const Pair *sums = down.constData();
+    const int whole = width / 2;
+    for (int i = 0; i < whole; ++i) {
+        const Bytes b = __builtin_convertvector((sums[i] + Half) >> 8, Bytes);
+        std::memcpy(row + 8 * i, &b, 8);
+    }
+    if (width % 2 != 0) {
+        const Bytes b = __builtin_convertvector((sums[whole] + Half) >> 8, Bytes);
+        std::memcpy(row + 8 * whole, &b, 4);
+    }
     uchar *out = m_out.scanLine(target);
-    const Bytes opaque = {0, 0, 0, 0xff, 0, 0, 0, 0xff};
-    const int width = m_to.width();
-    for (int x = 0; x < width; x += 2, out += 8) {
-        const Bytes b = __builtin_convertvector((row[x / 2] + Half) >> 8, Bytes) | opaque;
-        std::memcpy(out, &b, x + 1 < width ? 8 : 4);
+    const int *firsts = m_firsts.constData();
+    const Pair *weights = m_weights.constData();
+    switch (m_tapCount) {
+    case 1:
+        Across<1>(row, firsts, weights, m_to.width(), out);
+        break;
+    case 2:
+        Across<2>(row, firsts, weights, m_to.width(), out);
+        break;
+    case 3:
+        Across<3>(row, firsts, weights, m_to.width(), out);
+        break;
+    default:
+        AcrossAny(row, firsts, weights, m_tapCount, m_to.width(), out);
     }
 }
 

@@ -47,7 +47,7 @@ private:
     };
 
     static QList<Taps> Spread(int from, int to, QList<std::uint16_t> &weights);
-    void flush(const QList<Pair> &row, int target);
+    void flush(const QList<Pair> &down, int target);
 
     QSize m_from;
     QSize m_to;
@@ -55,9 +55,9 @@ private:
     QList<int> m_firsts;   // first source pixel of each output pixel (two per pair)
     QList<Pair> m_weights; // m_tapCount for each pair of output pixels
     QList<RowShare> m_rows;
-    QList<Pair> m_across; // the current source row, shrunk across
-    QList<Pair> m_current;
-    QList<Pair> m_next;
+    QList<Pair> m_current; // sums down the source columns for output row m_target
+    QList<Pair> m_next;    // and for the row after it
+    QList<uchar> m_row;    // an output row's column sums as pixels, before going across
     int m_target = 0;
     int m_nextRow = 0;
     QImage m_out;

@@ -17,9 +17,9 @@ struct ReducedJpeg
 
 // The fast way through a camera file for any reduced view: decodes a JPEG at the smallest
 // power-of-two DCT scale whose picture still covers the box, so that the
-// decoder skips most of the work for pixels nobody will see, then
-// smooth-scales what is left to fit inside the box (never enlarged; an
-// empty box reads the whole picture).
+// decoder skips most of the work for pixels nobody will see, and
+// area-averages the rows as they come to fit inside the box (never
+// enlarged; an empty box reads the whole picture).
 // Nothing when the file is not a plain YCbCr or grey JPEG or cannot be
 // decoded: the general picture loader then reads it and explains any problem.
 // Safe on any thread.
