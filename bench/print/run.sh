@@ -5,7 +5,8 @@
 # and with plain img2pdf, and reports time, peak memory and file size of each.
 # The corpus is made once and kept in the work folder.
 # Goals: at most 0.5x img2pdf's time and 0.05x montage's, under 200 MB peak
-# memory, a PDF no larger than montage's.
+# memory, a PDF no larger than montage's. Kelvora and img2pdf count the
+# fastest of three turns each, montage (minutes long) its one run.
 #   bench/print/run.sh [work folder]     (KELVORA_BUILD: the build folder)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -28,12 +29,19 @@ echo "corpus: 100 pictures in $corpus"
 "$tool" make-corpus "$corpus" 100
 sync
 
-# name, then the command; records seconds and peak resident kilobytes
+# name, then the command; adds the run's seconds and peak resident kilobytes
+# to the name's list
 measure() {
     local name=$1
     shift
-    /usr/bin/time -f "%e %M" -o "$work/$name.time" "$@" >"$work/$name.log" 2>&1 ||
+    /usr/bin/time -f "%e %M" -a -o "$work/$name.runs" "$@" >"$work/$name.log" 2>&1 ||
         { echo "$name failed:" >&2; cat "$work/$name.log" >&2; exit 1; }
+}
+
+# the fastest run's seconds and the largest peak of any run
+summarise() {
+    sort -n "$work/$1.runs" | awk '$1 ~ /^[0-9.]+$/ { if (!t) t = $1; if ($2 > m) m = $2 }
+        END { print t, m }' >"$work/$1.time"
 }
 
 # Debian's ImageMagick policy allows far less than 100 large pictures; a
@@ -51,12 +59,20 @@ cat >"$work/imagemagick/policy.xml" <<'POLICY'
 POLICY
 
 rm -rf "$work/montage" && mkdir -p "$work/montage"
-measure kelvora "$tool" print "$corpus" "$work/kelvora.pdf"
-measure kelvora-one-by-one "$tool" print "$corpus" "$work/kelvora-one-by-one.pdf" --one-by-one
+rm -f "$work"/*.runs
 measure montage env MAGICK_CONFIGURE_PATH="$work/imagemagick" bash -c "montage \
     '$corpus'/*.jpg -tile 2x2 -geometry 1140x855+15+15 -density 300 -quality 92 \
     '$work/montage/page-%03d.jpg' && img2pdf '$work'/montage/page-*.jpg -o '$work/montage.pdf'"
-measure img2pdf img2pdf "$corpus"/*.jpg -o "$work/img2pdf.pdf"
+measure kelvora-one-by-one "$tool" print "$corpus" "$work/kelvora-one-by-one.pdf" --one-by-one
+# A shared machine's speed drifts: the two quick tools take turns, three
+# times, and each counts its fastest run.
+for round in 1 2 3; do
+    measure kelvora "$tool" print "$corpus" "$work/kelvora.pdf"
+    measure img2pdf img2pdf "$corpus"/*.jpg -o "$work/img2pdf.pdf"
+done
+for name in kelvora kelvora-one-by-one montage img2pdf; do
+    summarise "$name"
+done
 
 printf '\n%-22s %9s %11s %10s\n' "tool" "seconds" "peak MB" "PDF MB"
 for name in kelvora kelvora-one-by-one montage img2pdf; do
@@ -64,6 +80,11 @@ for name in kelvora kelvora-one-by-one montage img2pdf; do
     bytes=$(stat -c %s "$work/$name.pdf")
     awk -v n="$name" -v s="$seconds" -v k="$kilobytes" -v b="$bytes" \
         'BEGIN { printf "%-22s %9.2f %11.0f %10.1f\n", n, s, k / 1024, b / 1048576 }'
+done
+for name in kelvora img2pdf; do
+    printf '%s runs (s):' "$name"
+    awk '$1 ~ /^[0-9.]+$/ { printf " %s", $1 }' "$work/$name.runs"
+    echo
 done
 read -r k kmem <"$work/kelvora.time"
 read -r m _ <"$work/montage.time"
