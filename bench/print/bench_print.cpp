@@ -5,7 +5,10 @@
 // bench_print print <folder> <out.pdf> [--one-by-one]
 //     prints every JPEG of the folder to a PDF, four 3.8 x 2.85 inch pictures
 //     a page at 300 dpi, as the Album Printer would
+// bench_print save-document <folder> <out.kvd>
+//     saves that print list as a document, for kelvora /PrintToPDF
 #include "DocControl.h"
+#include "DocFile.h"
 #include "QtPrinterSystem.h"
 
 #include <QDir>
@@ -112,13 +115,9 @@ int MakeCorpus(const QString &folder, int count)
     return 0;
 }
 
-int Print(const QString &folder, const QString &pdf, bool oneByOne)
+// Every JPEG of the folder, four to a page, as the Album Printer would lay them out.
+int AddPictures(DocControl &control, const QString &folder)
 {
-    QtPrinterSystem printers;
-    printers.selectPdfFile(QFileInfo(pdf).absoluteFilePath());
-    DocControl control(printers);
-    control.Setup();
-    control.setDecodeAhead(!oneByOne);
     Doc &doc = control.aDoc();
     doc.DocSetting().setSpacingX(0.1f);
     doc.DocSetting().setSpacingY(0.1f);
@@ -131,6 +130,33 @@ int Print(const QString &folder, const QString &pdf, bool oneByOne)
         QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     for (const QString &file : files)
         doc.Add(file, QDir(folder).absolutePath() + QLatin1Char('/'));
+    return int(files.size());
+}
+
+// The same print list as a document, for timing the program's own /PrintToPDF.
+int SaveDocument(const QString &folder, const QString &path)
+{
+    QtPrinterSystem printers;
+    DocControl control(printers);
+    control.Setup();
+    AddPictures(control, folder);
+    const DocFileResult saved = DocFile::SaveDOCFile(control.aDoc(), path);
+    if (!saved) {
+        std::fprintf(stderr, "saving failed: %s\n", qPrintable(saved.message));
+        return 1;
+    }
+    return 0;
+}
+
+int Print(const QString &folder, const QString &pdf, bool oneByOne)
+{
+    QtPrinterSystem printers;
+    printers.selectPdfFile(QFileInfo(pdf).absoluteFilePath());
+    DocControl control(printers);
+    control.Setup();
+    control.setDecodeAhead(!oneByOne);
+    Doc &doc = control.aDoc();
+    const int count = AddPictures(control, folder);
 
     QElapsedTimer clock;
     clock.start();
@@ -145,8 +171,7 @@ int Print(const QString &folder, const QString &pdf, bool oneByOne)
         std::fprintf(stderr, "printing failed: %s\n", qPrintable(result.error));
         return 1;
     }
-    std::printf("%d pictures, %d pages in %.2f s\n", int(files.size()), result.pages,
-                clock.elapsed() / 1000.0);
+    std::printf("%d pictures, %d pages in %.2f s\n", count, result.pages, clock.elapsed() / 1000.0);
     return 0;
 }
 
@@ -158,9 +183,12 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("make-corpus"))
         return MakeCorpus(args[2], args[3].toInt());
+    if (args.size() >= 4 && args[1] == QLatin1String("save-document"))
+        return SaveDocument(args[2], args[3]);
     if (args.size() >= 4 && args[1] == QLatin1String("print"))
         return Print(args[2], args[3], args.contains(QStringLiteral("--one-by-one")));
     std::fprintf(stderr, "usage: bench_print make-corpus <folder> <count>\n"
-                         "       bench_print print <folder> <out.pdf> [--one-by-one]\n");
+                         "       bench_print print <folder> <out.pdf> [--one-by-one]\n"
+                         "       bench_print save-document <folder> <out.kvd>\n");
     return 2;
 }

@@ -2,7 +2,8 @@
 # Prints 100 photo-like JPEGs (4000 x 3000 with shapes, fine detail and
 # sensor-like noise, a quarter of them portrait), four to a page at 300 dpi,
 # to PDF with Kelvora, with ImageMagick's montage (pages joined by img2pdf)
-# and with plain img2pdf, and reports time, peak memory and file size of each.
+# and with plain img2pdf, and reports time, peak memory and file size of each;
+# also the program's own /PrintToPDF on the same list saved as a document.
 # The corpus is made once and kept in the work folder.
 # Goals: at most 0.5x img2pdf's time and 0.05x montage's, under 200 MB peak
 # memory, a PDF no larger than montage's. Kelvora and img2pdf count the
@@ -15,9 +16,10 @@ work="${1:-${TMPDIR:-/tmp}/kelvora-bench-print}"
 mkdir -p "$work"
 corpus="$work/photos"
 tool="$build/bin/bench_print"
-if [ ! -x "$tool" ]; then
+program="$build/bin/kelvora"
+if [ ! -x "$tool" ] || [ ! -x "$program" ]; then
     cmake -S "$here/../.." -B "$build" -DKELVORA_BUILD_BENCH=ON >/dev/null
-    cmake --build "$build" --target bench_print -j"$(nproc)"
+    cmake --build "$build" --target bench_print kelvora -j"$(nproc)"
 fi
 for program in montage img2pdf /usr/bin/time; do
     command -v "$program" >/dev/null || { echo "missing: $program" >&2; exit 1; }
@@ -64,18 +66,21 @@ measure montage env MAGICK_CONFIGURE_PATH="$work/imagemagick" bash -c "montage \
     '$corpus'/*.jpg -tile 2x2 -geometry 1140x855+15+15 -density 300 -quality 92 \
     '$work/montage/page-%03d.jpg' && img2pdf '$work'/montage/page-*.jpg -o '$work/montage.pdf'"
 measure kelvora-one-by-one "$tool" print "$corpus" "$work/kelvora-one-by-one.pdf" --one-by-one
+# The program itself, as a script would print the same list.
+"$tool" save-document "$corpus" "$work/album.kvd" >/dev/null 2>&1
+measure kelvora-program "$program" /PrintToPDF "$work/album.kvd" "$work/kelvora-program.pdf"
 # A shared machine's speed drifts: the two quick tools take turns, three
 # times, and each counts its fastest run.
 for round in 1 2 3; do
     measure kelvora "$tool" print "$corpus" "$work/kelvora.pdf"
     measure img2pdf img2pdf "$corpus"/*.jpg -o "$work/img2pdf.pdf"
 done
-for name in kelvora kelvora-one-by-one montage img2pdf; do
+for name in kelvora kelvora-one-by-one kelvora-program montage img2pdf; do
     summarise "$name"
 done
 
 printf '\n%-22s %9s %11s %10s\n' "tool" "seconds" "peak MB" "PDF MB"
-for name in kelvora kelvora-one-by-one montage img2pdf; do
+for name in kelvora kelvora-one-by-one kelvora-program montage img2pdf; do
     read -r seconds kilobytes <"$work/$name.time"
     bytes=$(stat -c %s "$work/$name.pdf")
     awk -v n="$name" -v s="$seconds" -v k="$kilobytes" -v b="$bytes" \
