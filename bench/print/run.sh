@@ -16,8 +16,8 @@ work="${1:-${TMPDIR:-/tmp}/kelvora-bench-print}"
 mkdir -p "$work"
 corpus="$work/photos"
 tool="$build/bin/bench_print"
-program="$build/bin/kelvora"
-if [ ! -x "$tool" ] || [ ! -x "$program" ]; then
+kelvora_program="$build/bin/kelvora"
+if [ ! -x "$tool" ] || [ ! -x "$kelvora_program" ]; then
     cmake -S "$here/../.." -B "$build" -DKELVORA_BUILD_BENCH=ON >/dev/null
     cmake --build "$build" --target bench_print kelvora -j"$(nproc)"
 fi
@@ -62,19 +62,20 @@ POLICY
 
 rm -rf "$work/montage" && mkdir -p "$work/montage"
 rm -f "$work"/*.runs
-measure montage env MAGICK_CONFIGURE_PATH="$work/imagemagick" bash -c "montage \
-    '$corpus'/*.jpg -tile 2x2 -geometry 1140x855+15+15 -density 300 -quality 92 \
-    '$work/montage/page-%03d.jpg' && img2pdf '$work'/montage/page-*.jpg -o '$work/montage.pdf'"
-measure kelvora-one-by-one "$tool" print "$corpus" "$work/kelvora-one-by-one.pdf" --one-by-one
-# The program itself, as a script would print the same list.
-"$tool" save-document "$corpus" "$work/album.kvd" >/dev/null 2>&1
-measure kelvora-program "$program" /PrintToPDF "$work/album.kvd" "$work/kelvora-program.pdf"
 # A shared machine's speed drifts: the two quick tools take turns, three
-# times, and each counts its fastest run.
+# times, and each counts its fastest run. They go first, before montage's
+# ten gigabytes push everything else out of memory.
 for round in 1 2 3; do
     measure kelvora "$tool" print "$corpus" "$work/kelvora.pdf"
     measure img2pdf img2pdf "$corpus"/*.jpg -o "$work/img2pdf.pdf"
 done
+measure kelvora-one-by-one "$tool" print "$corpus" "$work/kelvora-one-by-one.pdf" --one-by-one
+# The program itself, as a script would print the same list.
+"$tool" save-document "$corpus" "$work/album.kvd" >/dev/null 2>&1
+measure kelvora-program "$kelvora_program" /PrintToPDF "$work/album.kvd" "$work/kelvora-program.pdf"
+measure montage env MAGICK_CONFIGURE_PATH="$work/imagemagick" bash -c "montage \
+    '$corpus'/*.jpg -tile 2x2 -geometry 1140x855+15+15 -density 300 -quality 92 \
+    '$work/montage/page-%03d.jpg' && img2pdf '$work'/montage/page-*.jpg -o '$work/montage.pdf'"
 for name in kelvora kelvora-one-by-one kelvora-program montage img2pdf; do
     summarise "$name"
 done
