@@ -113,6 +113,7 @@ struct Session
     bool grey = false;
     std::FILE *file = nullptr; // streamed from here when set, else from memory
     FileSource source;
+    QImage strip; // a few decoded rows on their way into the shrinker
     std::optional<AreaShrinker> shrinker;
 
     ~Session()
@@ -191,14 +192,14 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
     if (need != decoded && AreaShrinker::CanShrink(decoded, need)) {
         // Shrunk as it comes: the decoded picture never exists whole, which
         // spares writing and reading back a camera picture's worth of memory.
-        QImage strip(decoded.width(), Batch, QImage::Format_RGB32);
-        if (strip.isNull()) {
+        s->strip = QImage(decoded.width(), Batch, QImage::Format_RGB32);
+        s->shrinker.emplace(decoded, need);
+        if (s->strip.isNull() || s->shrinker->result().isNull()) {
             jpeg_destroy_decompress(&info);
             return false;
         }
-        s->shrinker.emplace(decoded, need);
         for (int i = 0; i < Batch; ++i)
-            rows[i] = strip.scanLine(i);
+            rows[i] = s->strip.scanLine(i);
         while (info.output_scanline < info.output_height) {
             const JDIMENSION got = jpeg_read_scanlines(&info, rows, Batch);
             for (JDIMENSION i = 0; i < got; ++i)
