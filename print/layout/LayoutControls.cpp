@@ -2,6 +2,7 @@
 #include "LayoutControls.h"
 
 #include "AppInfo.h"
+#include "ColorSwatch.h"
 #include "ValueText.h"
 
 #include <QColorDialog>
@@ -108,7 +109,7 @@ void FontSampleBox::show(const FontDesc &font, std::int32_t color)
     look.setPointSizeF(qBound(6.0, font.Size, 14.0));
     setFont(look);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Text, Swatch::ToQColor(color));
+    palette.setColor(QPalette::Text, ColorSwatch::ToQColor(color));
     setPalette(palette);
     setCursorPosition(0);
 }
@@ -122,11 +123,12 @@ void FontSampleBox::ask(QWidget *dialogParent)
     fonts->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setCurrentFont(ToQFont(m_desc));
-    auto *swatch = new Swatch(QStringLiteral("shpFontColor"), &dialog);
-    swatch->setColor(m_color);
+    auto *swatch = new ColorSwatch(&dialog, LayoutSwatchSize);
+    swatch->setObjectName(QStringLiteral("shpFontColor"));
+    swatch->setModelColor(m_color);
     auto *colorButton = new QPushButton(QStringLiteral("&Color..."), &dialog);
     QObject::connect(colorButton, &QPushButton::clicked, &dialog,
-                     [swatch, &dialog] { swatch->ask(&dialog); });
+                     [swatch, &dialog] { swatch->askColor(&dialog); });
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -149,50 +151,7 @@ void FontSampleBox::ask(QWidget *dialogParent)
     desc.Italic = chosen.italic();
     desc.Underline = chosen.underline();
     desc.Strikethrough = chosen.strikeOut();
-    show(desc, swatch->color());
-}
-
-Swatch::Swatch(const QString &name, QWidget *parent) : QFrame(parent)
-{
-    setObjectName(name);
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-void Swatch::setColor(std::int32_t color)
-{
-    m_color = color;
-    update();
-}
-
-void Swatch::ask(QWidget *dialogParent)
-{
-    const QColor chosen = QColorDialog::getColor(ToQColor(m_color), dialogParent);
-    if (chosen.isValid())
-        setColor(FromQColor(chosen));
-}
-
-QColor Swatch::ToQColor(std::int32_t color)
-{
-    const auto bits = static_cast<std::uint32_t>(color);
-    return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
-                  static_cast<int>((bits >> 16) & 0xFFu));
-}
-
-std::int32_t Swatch::FromQColor(const QColor &color)
-{
-    const QColor rgb = color.toRgb();
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(rgb.red()) |
-                                     (static_cast<std::uint32_t>(rgb.green()) << 8) |
-                                     (static_cast<std::uint32_t>(rgb.blue()) << 16));
-}
-
-void Swatch::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    painter.fillRect(contentsRect(), ToQColor(m_color));
-    painter.end();
-    QFrame::paintEvent(event);
+    show(desc, swatch->modelColor());
 }
 
 } // namespace kelvora

@@ -10,6 +10,9 @@
 
 namespace kelvora {
 
+// The colour patches of the Layout dialog and its font dialog.
+inline constexpr QSize LayoutSwatchSize(40, 20);
+
 // A right-aligned box for a decimal number: typed characters other than
 // digits and the decimal separator are dropped, and on focus loss the text
 // is written again as the shortest form of the number it holds.
@@ -52,28 +55,6 @@ public:
 
 private:
     FontDesc m_desc;
-    std::int32_t m_color = 0;
-};
-
-// A framed patch of a colour in the model's form (red in the low byte).
-class Swatch : public QFrame
-{
-    Q_OBJECT
-
-public:
-    explicit Swatch(const QString &name, QWidget *parent = nullptr);
-    std::int32_t color() const { return m_color; }
-    void setColor(std::int32_t color);
-    void ask(QWidget *dialogParent);
-    QSize sizeHint() const override { return {40, 20}; }
-
-    static QColor ToQColor(std::int32_t color);
-    static std::int32_t FromQColor(const QColor &color);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
     std::int32_t m_color = 0;
 };
 

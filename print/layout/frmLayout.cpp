@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmLayout.h"
 
+#include "ColorSwatch.h"
 #include "DialogButtons.h"
 #include "DocControl.h"
 #include "LabelKinds.h"
@@ -179,10 +180,11 @@ QWidget *frmLayout::buildPhotographic()
     m_noFrame = new QCheckBox(QStringLiteral("None"));
     m_noFrame->setObjectName(QStringLiteral("chkNonFrame"));
     m_frameExtend = ExtendBox(QStringLiteral("txtFrameExtend"));
-    m_frameColor = new Swatch(QStringLiteral("shpFrameColor"));
+    m_frameColor = new ColorSwatch(nullptr, LayoutSwatchSize);
+    m_frameColor->setObjectName(QStringLiteral("shpFrameColor"));
     auto *frameColor = new QPushButton(QStringLiteral("Color"));
     frameColor->setObjectName(QStringLiteral("cmdFrameColor"));
-    connect(frameColor, &QPushButton::clicked, this, [this] { m_frameColor->ask(this); });
+    connect(frameColor, &QPushButton::clicked, this, [this] { m_frameColor->askColor(this); });
     auto *frame = new QGridLayout;
     frame->addWidget(m_noFrame, 0, 0, 1, 3);
     frame->addWidget(m_frameExtend, 1, 0);
@@ -194,10 +196,11 @@ QWidget *frmLayout::buildPhotographic()
     m_noShadow->setObjectName(QStringLiteral("chkNonShadow"));
     m_shadowExtend = ExtendBox(QStringLiteral("txtShadowExtend"));
     m_shadowDirection = Options(this, QStringLiteral("optShadowDirection"));
-    m_shadowColor = new Swatch(QStringLiteral("shpShadowColor"));
+    m_shadowColor = new ColorSwatch(nullptr, LayoutSwatchSize);
+    m_shadowColor->setObjectName(QStringLiteral("shpShadowColor"));
     auto *shadowColor = new QPushButton(QStringLiteral("Color"));
     shadowColor->setObjectName(QStringLiteral("cmdShadowColor"));
-    connect(shadowColor, &QPushButton::clicked, this, [this] { m_shadowColor->ask(this); });
+    connect(shadowColor, &QPushButton::clicked, this, [this] { m_shadowColor->askColor(this); });
     auto *directions = new QGridLayout;
     const QStringList arrows{QStringLiteral("\u2196"), QStringLiteral("\u2197"),
                              QStringLiteral("\u2199"), QStringLiteral("\u2198")};
@@ -386,11 +389,11 @@ void frmLayout::showDocument()
     const std::int32_t shape = ToCode(photo.ClipShape());
     Check(m_shape, shape >= 0 && shape <= 3 ? shape : 0);
     m_noFrame->setChecked(!photo.Frame());
-    m_frameColor->setColor(photo.FrameColor());
+    m_frameColor->setModelColor(photo.FrameColor());
     m_noShadow->setChecked(!photo.Shadow());
     const std::int32_t direction = ToCode(photo.ShadowDirection());
     Check(m_shadowDirection, direction >= 0 && direction <= 3 ? direction : 0);
-    m_shadowColor->setColor(photo.ShadowColor());
+    m_shadowColor->setModelColor(photo.ShadowColor());
     const RotationKind turn = photo.Rotate().kind;
     m_autoRotate->setChecked(turn == RotationKind::Auto || turn == RotationKind::Rotate90);
     m_spacingX->setValue(setting.SpacingX());
@@ -504,12 +507,12 @@ void frmLayout::accept()
     photo->setClipShape(FromCode<PhotoItem::Clip>(std::max(m_shape->checkedId(), 0)));
     photo->setFrame(!m_noFrame->isChecked());
     photo->setFrameExtend(static_cast<float>(m_frameExtend->value()));
-    photo->setFrameColor(m_frameColor->color());
+    photo->setFrameColor(m_frameColor->modelColor());
     photo->setShadow(!m_noShadow->isChecked());
     photo->setShadowExtend(static_cast<float>(m_shadowExtend->value()));
     photo->setShadowDirection(
         FromCode<PhotoItem::Direction>(std::max(m_shadowDirection->checkedId(), 0)));
-    photo->setShadowColor(m_shadowColor->color());
+    photo->setShadowColor(m_shadowColor->modelColor());
     photo->setRotate({m_autoRotate->isChecked() ? RotationKind::Auto : RotationKind::None});
     photo->setFrameType(doc.DefaultPhoto().FrameType());
     photo->setStyle(doc.DefaultPhoto().Style());

@@ -21,7 +21,7 @@ namespace kelvora {
 class DocControl;
 class FontSampleBox;
 class NumberBox;
-class Swatch;
+class ColorSwatch;
 
 // The document-wide defaults of the Album Printer: default picture, page
 // spacing and alignment, default label, header and footer. Ok replaces the
@@ -77,11 +77,11 @@ private:
     QButtonGroup *m_shape = nullptr;
     QCheckBox *m_noFrame = nullptr;
     QSpinBox *m_frameExtend = nullptr;
-    Swatch *m_frameColor = nullptr;
+    ColorSwatch *m_frameColor = nullptr;
     QCheckBox *m_noShadow = nullptr;
     QSpinBox *m_shadowExtend = nullptr;
     QButtonGroup *m_shadowDirection = nullptr;
-    Swatch *m_shadowColor = nullptr;
+    ColorSwatch *m_shadowColor = nullptr;
     QCheckBox *m_autoRotate = nullptr;
     NumberBox *m_spacingX = nullptr;
     NumberBox *m_spacingY = nullptr;

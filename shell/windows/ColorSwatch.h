@@ -7,14 +7,15 @@
 
 namespace kelvora {
 
-// A framed patch of one colour. Holds the colour in the model's form
-// (red in the low byte, then green, then blue).
+// A framed patch of one colour, as the dialogs show a frame, shadow or text
+// colour. Holds the colour in the model's form (red in the low byte, then
+// green, then blue).
 class ColorSwatch : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit ColorSwatch(QWidget *parent = nullptr);
+    explicit ColorSwatch(QWidget *parent = nullptr, QSize size = {36, 20});
 
     std::int32_t modelColor() const { return m_color; }
     void setModelColor(std::int32_t color);
@@ -34,6 +35,7 @@ protected:
 
 private:
     std::int32_t m_color = 0;
+    QSize m_size;
 };
 
 } // namespace kelvora

@@ -6,7 +6,7 @@
 
 namespace kelvora {
 
-ColorSwatch::ColorSwatch(QWidget *parent) : QFrame(parent)
+ColorSwatch::ColorSwatch(QWidget *parent, QSize size) : QFrame(parent), m_size(size)
 {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -30,7 +30,7 @@ void ColorSwatch::askColor(QWidget *dialogParent)
 
 QSize ColorSwatch::sizeHint() const
 {
-    return {36, 20};
+    return m_size;
 }
 
 QColor ColorSwatch::ToQColor(std::int32_t color)
