@@ -20,8 +20,16 @@ public:
     static constexpr int MaxSpan = 16;
     static bool CanShrink(QSize from, QSize to);
 
+    // Best uses the widest vector instructions the processor has; Plain
+    // only those every x86-64 has (the same results, for comparing).
+    enum class Vectors
+    {
+        Best,
+        Plain
+    };
+
     // `to` no larger than `from` in either direction and CanShrink true.
-    AreaShrinker(QSize from, QSize to);
+    AreaShrinker(QSize from, QSize to, Vectors vectors = Vectors::Best);
 
     // The next row of the source, `from.width()` pixels.
     void addRow(const uchar *row);
@@ -31,6 +39,7 @@ public:
 
     // Two pixels' channels, worked on together.
     using Pair = std::uint16_t __attribute__((vector_size(16)));
+    struct Kernels;
 
 private:
     struct Taps
@@ -49,15 +58,18 @@ private:
     static QList<Taps> Spread(int from, int to, QList<std::uint16_t> &weights);
     void flush(const QList<Pair> &down, int target);
 
+    const Kernels *m_kernels = nullptr;
     QSize m_from;
     QSize m_to;
     int m_tapCount = 1;
-    QList<int> m_firsts;   // first source pixel of each output pixel (two per pair)
-    QList<Pair> m_weights; // m_tapCount for each pair of output pixels
+    QList<int> m_firsts;   // first source pixel of each output pixel, in fours
+    QList<Pair> m_weights; // for four output pixels: two pairs for each tap
     QList<RowShare> m_rows;
-    QList<Pair> m_current; // sums down the source columns for output row m_target
-    QList<Pair> m_next;    // and for the row after it
-    QList<uchar> m_row;    // an output row's column sums as pixels, before going across
+    // Sums down the source columns for output row m_target and the row after
+    // it, an even number of pairs.
+    QList<Pair> m_current;
+    QList<Pair> m_next;
+    QList<uchar> m_row; // an output row's column sums as pixels, before going across
     int m_target = 0;
     int m_nextRow = 0;
     QImage m_out;

@@ -40,9 +40,10 @@ double AreaMean(const QImage &source, QSize to, int x, int y, int shift)
     return sum / (sx * sy);
 }
 
-QImage Shrink(const QImage &source, QSize to)
+QImage Shrink(const QImage &source, QSize to,
+              AreaShrinker::Vectors vectors = AreaShrinker::Vectors::Best)
 {
-    AreaShrinker shrinker(source.size(), to);
+    AreaShrinker shrinker(source.size(), to, vectors);
     for (int y = 0; y < source.height(); ++y) {
         if (shrinker.isComplete())
             return {};
@@ -70,6 +71,8 @@ void TestAreaShrinker::meanOfTheCoveredArea_data()
     QTest::addColumn<QSize>("to");
     QTest::newRow("printed cell from half scale") << QSize(200, 150) << QSize(114, 86);
     QTest::newRow("odd widths") << QSize(201, 77) << QSize(113, 41);
+    QTest::newRow("three over a multiple of four") << QSize(203, 60) << QSize(115, 33);
+    QTest::newRow("multiple of four") << QSize(200, 60) << QSize(116, 36);
     QTest::newRow("only across") << QSize(90, 40) << QSize(61, 40);
     QTest::newRow("only down") << QSize(40, 90) << QSize(40, 61);
     QTest::newRow("same size") << QSize(33, 21) << QSize(33, 21);
@@ -86,6 +89,8 @@ void TestAreaShrinker::meanOfTheCoveredArea()
     const QImage source = Noise(from, quint32(from.width() * 1000 + to.width()));
     const QImage shrunk = Shrink(source, to);
     QCOMPARE(shrunk.size(), to);
+    // Whatever vector instructions the processor has, the same picture.
+    QCOMPARE(Shrink(source, to, AreaShrinker::Vectors::Plain), shrunk);
     int worst = 0;
     for (int y = 0; y < to.height(); ++y) {
         for (int x = 0; x < to.width(); ++x) {
