@@ -41,6 +41,12 @@ public:
         const auto found = m_objects.find(object);
         if (found != m_objects.end()) {
             const Entry &e = m_spool.m_entries[found->second];
+            if (!e.jpeg.isEmpty()) {
+                pipeline->write(reinterpret_cast<const unsigned char *>(e.jpeg.constData()),
+                                size_t(e.jpeg.size()));
+                pipeline->finish();
+                return;
+            }
             QFile &data = m_spool.m_data;
             if (!data.seek(e.offset))
                 throw std::runtime_error("the picture spool cannot be read");
@@ -62,7 +68,9 @@ private:
     std::map<QPDFObjGen, int> m_objects;
 };
 
-PdfJpegSpool::PdfJpegSpool() : m_data(QDir::tempPath() + QStringLiteral("/kelvora-pictures-XXXXXX"))
+PdfJpegSpool::PdfJpegSpool(qint64 memoryBudget)
+    : m_memoryBudget(memoryBudget),
+      m_data(QDir::tempPath() + QStringLiteral("/kelvora-pictures-XXXXXX"))
 {}
 
 PdfJpegSpool::~PdfJpegSpool() = default;
@@ -71,13 +79,19 @@ QImage PdfJpegSpool::add(const QByteArray &jpeg, QSize pixels)
 {
     if (jpeg.isEmpty() || pixels.isEmpty() || m_entries.size() >= (1 << 24))
         return {};
-    if (!m_data.isOpen() && !m_data.open())
-        return {};
-    const qint64 offset = m_data.size();
-    if (!m_data.seek(offset) || m_data.write(jpeg) != jpeg.size())
-        return {};
     const int index = int(m_entries.size());
-    m_entries.append({offset, jpeg.size(), pixels});
+    if (m_inMemory + jpeg.size() <= m_memoryBudget) {
+        // Shares the caller's bytes: nothing is copied.
+        m_entries.append({jpeg, 0, jpeg.size(), pixels});
+        m_inMemory += jpeg.size();
+    } else {
+        if (!m_data.isOpen() && !m_data.open())
+            return {};
+        const qint64 offset = m_data.size();
+        if (!m_data.seek(offset) || m_data.write(jpeg) != jpeg.size())
+            return {};
+        m_entries.append({QByteArray(), offset, jpeg.size(), pixels});
+    }
 
     QImage standIn(StandInWidth, 1, QImage::Format_RGB32);
     auto *line = reinterpret_cast<QRgb *>(standIn.scanLine(0));
@@ -105,7 +119,7 @@ bool PdfJpegSpool::embed(const QString &pdfFile, QString *error)
     const QString output =
         info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".pictures");
     try {
-        if (!m_data.flush())
+        if (m_data.isOpen() && !m_data.flush())
             throw std::runtime_error("the picture spool cannot be written");
         QPDF pdf;
         pdf.processFile(QFile::encodeName(pdfFile).constData());
@@ -167,6 +181,7 @@ bool PdfJpegSpool::embed(const QString &pdfFile, QString *error)
 void PdfJpegSpool::clear()
 {
     m_entries.clear();
+    m_inMemory = 0;
     if (m_data.isOpen())
         m_data.resize(0);
 }

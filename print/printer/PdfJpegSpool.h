@@ -14,11 +14,14 @@ namespace kelvora {
 // which would otherwise encode every picture again on the painting thread.
 // The engine is handed a tiny stand-in picture per JPEG (drawn with the
 // same placement and clip); embed() then swaps each stand-in's pixels for
-// its JPEG data. The JPEG data waits in a temporary file, not in memory.
+// its JPEG data. The JPEG data waits in memory up to a budget, beyond it in
+// a temporary file, so that a long album never holds all its pictures.
 class PdfJpegSpool
 {
 public:
-    PdfJpegSpool();
+    static constexpr qint64 DefaultMemoryBudget = 64 * 1024 * 1024;
+
+    explicit PdfJpegSpool(qint64 memoryBudget = DefaultMemoryBudget);
     ~PdfJpegSpool();
     PdfJpegSpool(const PdfJpegSpool &) = delete;
     PdfJpegSpool &operator=(const PdfJpegSpool &) = delete;
@@ -39,12 +42,15 @@ public:
 private:
     struct Entry
     {
+        QByteArray jpeg; // kept in memory, or empty and in the file
         qint64 offset;
         qint64 length;
         QSize pixels;
     };
     class Provider;
 
+    qint64 m_memoryBudget;
+    qint64 m_inMemory = 0;
     QTemporaryFile m_data;
     QList<Entry> m_entries;
 };

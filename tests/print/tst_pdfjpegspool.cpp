@@ -49,6 +49,7 @@ class TestPdfJpegSpool : public QObject
 
 private slots:
     void initTestCase();
+    void putsTheJpegDataIntoThePdf_data();
     void putsTheJpegDataIntoThePdf();
     void missingStandInFailsAndKeepsTheFile();
 
@@ -80,12 +81,26 @@ bool TestPdfJpegSpool::writePdf(const QString &path, const QList<QImage> &standI
     return painter.end();
 }
 
+void TestPdfJpegSpool::putsTheJpegDataIntoThePdf_data()
+{
+    // How many of the two pictures fit in the memory budget; the rest wait
+    // in the spool file.
+    QTest::addColumn<int>("inMemory");
+    QTest::newRow("both in memory") << 2;
+    QTest::newRow("first in memory, second in the file") << 1;
+    QTest::newRow("both in the file") << 0;
+}
+
 void TestPdfJpegSpool::putsTheJpegDataIntoThePdf()
 {
+    QFETCH(int, inMemory);
     const QByteArray red = EncodeJpeg(Filled(QSize(64, 48), QColor(255, 0, 0)));
     const QByteArray blue = EncodeJpeg(Filled(QSize(30, 60), QColor(0, 0, 255)));
     QVERIFY(!red.isEmpty() && !blue.isEmpty());
-    PdfJpegSpool spool;
+    const qint64 budget = inMemory == 2   ? PdfJpegSpool::DefaultMemoryBudget
+                          : inMemory == 1 ? red.size()
+                                          : 0;
+    PdfJpegSpool spool(budget);
     const QImage first = spool.add(red, QSize(64, 48));
     const QImage second = spool.add(blue, QSize(30, 60));
     QCOMPARE(spool.size(), 2);
