@@ -21,6 +21,7 @@ namespace {
 // A stand-in is 4 x 1 pixels: a fixed mark in the first three, its index
 // in the last (24 bits).
 constexpr int StandInWidth = 4;
+constexpr qint64 ParseInMemoryLimit = 64 * 1024 * 1024;
 constexpr uchar Mark[9] = {0x4b, 0x76, 0x4a, 0x50, 0x45, 0x47, 0x73, 0x70, 0x6c};
 
 QString Tr(const char *text)
@@ -122,7 +123,19 @@ bool PdfJpegSpool::embed(const QString &pdfFile, QString *error)
         if (m_data.isOpen() && !m_data.flush())
             throw std::runtime_error("the picture spool cannot be written");
         QPDF pdf;
-        pdf.processFile(QFile::encodeName(pdfFile).constData());
+        // Read from a file, qpdf seeks and reads a few kilobytes for every
+        // object; the engine's file holds only stand-ins and text, and is
+        // usually small enough to parse from memory.
+        QFile written(pdfFile);
+        QByteArray bytes;
+        if (written.open(QIODevice::ReadOnly) && written.size() <= ParseInMemoryLimit)
+            bytes = written.readAll();
+        written.close();
+        const QByteArray name = QFile::encodeName(pdfFile);
+        if (bytes.isEmpty())
+            pdf.processFile(name.constData());
+        else
+            pdf.processMemoryFile(name.constData(), bytes.constData(), size_t(bytes.size()));
         auto provider = std::make_shared<Provider>(*this);
         QList<bool> placed(m_entries.size(), false);
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
