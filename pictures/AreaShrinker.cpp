@@ -70,50 +70,65 @@ template <bool Straddles>
     }
 }
 
-// Four output pixels, each reading `taps` source pixels from its first.
-[[gnu::always_inline]] inline Bytes16 Group(const uchar *row, const int *first, const Pair *weights,
-                                            int taps)
+// One output pixel from the source pixels at `from`, four at a time
+// (`Chunks` fours, or `chunks` when Chunks is 0): its channels summed over
+// the even and over the odd source pixels, side by side.
+template <int Chunks>
+[[gnu::always_inline]] inline Pair Pixel(const uchar *from, const Pair *weights, int chunks)
 {
-    Quad sum = Quad{} + Round;
-#pragma GCC unroll 4
-    for (int k = 0; k < taps; ++k) {
-        std::uint32_t four[4];
-        for (int i = 0; i < 4; ++i)
-            std::memcpy(&four[i], row + 4 * (first[i] + k), 4);
-        sum += __builtin_convertvector(Get<Bytes16>(four), Quad) * Get<Quad>(weights + 2 * k);
-    }
+    const int n = Chunks > 0 ? Chunks : chunks;
+    Quad sum{};
+    for (int c = 0; c < n; ++c)
+        sum +=
+            __builtin_convertvector(Get<Bytes16>(from + 16 * c), Quad) * Get<Quad>(weights + 2 * c);
+    return __builtin_shufflevector(sum, sum, 0, 1, 2, 3, 4, 5, 6, 7) +
+           __builtin_shufflevector(sum, sum, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+// Four output pixels: each one's source pixels are read whole, so the loads
+// are plain contiguous ones.
+template <int Chunks>
+[[gnu::always_inline]] inline Bytes16 Group(const uchar *row, const int *first, const Pair *weights,
+                                            int chunks)
+{
+    const int step = 2 * (Chunks > 0 ? Chunks : chunks);
+    const Pair a = Pixel<Chunks>(row + 4 * first[0], weights, chunks);
+    const Pair b = Pixel<Chunks>(row + 4 * first[1], weights + step, chunks);
+    const Pair c = Pixel<Chunks>(row + 4 * first[2], weights + 2 * step, chunks);
+    const Pair d = Pixel<Chunks>(row + 4 * first[3], weights + 3 * step, chunks);
+    const Pair ab = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
+                    __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+    const Pair cd = __builtin_shufflevector(c, d, 0, 1, 2, 3, 8, 9, 10, 11) +
+                    __builtin_shufflevector(c, d, 4, 5, 6, 7, 12, 13, 14, 15);
+    const Quad sum =
+        __builtin_shufflevector(ab, cd, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15) +
+        Round;
     return __builtin_convertvector(sum >> 8, Bytes16) | Opaque;
 }
 
-// Across a row, four output pixels at a time, each reading `Count` source
-// pixels (or `count` when Count is 0).
-template <int Count>
+// Across a row, four output pixels at a time.
+template <int Chunks>
 [[gnu::always_inline]] inline void AcrossT(const uchar *row, const int *first, const Pair *weights,
-                                           int count, int width, uchar *out)
+                                           int chunks, int width, uchar *out)
 {
-    const int taps = Count > 0 ? Count : count;
+    const int step = 8 * (Chunks > 0 ? Chunks : chunks); // four pixels' weights, in pairs
     int x = 0;
-    for (; x + 4 <= width; x += 4, first += 4, weights += 2 * taps, out += 16)
-        Put(out, Group(row, first, weights, taps));
+    for (; x + 4 <= width; x += 4, first += 4, weights += step, out += 16)
+        Put(out, Group<Chunks>(row, first, weights, chunks));
     if (x < width) {
-        const Bytes16 last = Group(row, first, weights, taps);
+        const Bytes16 last = Group<Chunks>(row, first, weights, chunks);
         std::memcpy(out, &last, 4 * std::size_t(width - x));
     }
 }
 
 [[gnu::always_inline]] inline void AcrossAnyT(const uchar *row, const int *first,
-                                              const Pair *weights, int count, int width, uchar *out)
+                                              const Pair *weights, int chunks, int width,
+                                              uchar *out)
 {
-    switch (count) {
-    case 1:
-        return AcrossT<1>(row, first, weights, count, width, out);
-    case 2:
-        return AcrossT<2>(row, first, weights, count, width, out);
-    case 3:
-        return AcrossT<3>(row, first, weights, count, width, out);
-    default:
-        return AcrossT<0>(row, first, weights, count, width, out);
-    }
+    // Up to four source pixels for each output pixel: shrinking by less than three.
+    if (chunks == 1)
+        return AcrossT<1>(row, first, weights, chunks, width, out);
+    return AcrossT<0>(row, first, weights, chunks, width, out);
 }
 
 // The same kernels twice: for every x86-64, and for processors with AVX2,
@@ -132,10 +147,10 @@ template <int Count>
     {                                                                                              \
         PixelsT(sums, pairs, out);                                                                 \
     }                                                                                              \
-    Target void Across##Suffix(const uchar *row, const int *first, const Pair *weights, int count, \
-                               int width, uchar *out)                                              \
+    Target void Across##Suffix(const uchar *row, const int *first, const Pair *weights,            \
+                               int chunks, int width, uchar *out)                                  \
     {                                                                                              \
-        AcrossAnyT(row, first, weights, count, width, out);                                        \
+        AcrossAnyT(row, first, weights, chunks, width, out);                                       \
     }
 
 KELVORA_SHRINK_KERNELS(Plain, )
@@ -200,27 +215,26 @@ AreaShrinker::AreaShrinker(QSize from, QSize to, Vectors vectors)
       m_from(from), m_to(to), m_out(to, QImage::Format_RGB32)
 {
     Q_ASSERT(CanShrink(from, to));
-    // Across, every output pixel reads as many source pixels as the widest
-    // one, so that the inner loop has a fixed length; the last group of four
-    // is filled up with copies of the last pixel.
+    // Across, every output pixel reads its source pixels in fours, as many
+    // fours as the widest one needs (zero weights for the rest); the last
+    // group of four output pixels is filled up with copies of the last one.
     QList<std::uint16_t> spread;
     const QList<Taps> columns = Spread(from.width(), to.width(), spread);
+    int taps = 1;
     for (const Taps &t : columns)
-        m_tapCount = std::max(m_tapCount, t.count);
-    m_tapCount = std::min(m_tapCount, from.width());
+        taps = std::max(taps, t.count);
+    m_chunks = (taps + 3) / 4;
     const int groups = (to.width() + 3) / 4;
     m_firsts.resize(4 * groups);
-    m_weights.fill(Pair{}, qsizetype(groups) * m_tapCount * 2);
+    m_weights.fill(Pair{}, qsizetype(4) * groups * m_chunks * 2);
     for (int x = 0; x < 4 * groups; ++x) {
         const Taps &t = columns[std::min(x, to.width() - 1)];
-        const int first = std::min(t.first, from.width() - m_tapCount);
-        m_firsts[x] = first;
-        const int lane = (x % 4) * 4; // of the group's Quad, which is two Pairs
+        m_firsts[x] = t.first;
         for (int i = 0; i < t.count; ++i) {
-            const int tap = (t.first - first) + i;
-            Pair &w = m_weights[((x / 4) * m_tapCount + tap) * 2 + lane / 8];
+            // Each four source pixels' weights are a Quad: two Pairs.
+            Pair &w = m_weights[(x * m_chunks + i / 4) * 2 + (i % 4) / 2];
             for (int c = 0; c < 4; ++c)
-                w[lane % 8 + c] = spread[t.weights + i];
+                w[(i % 2) * 4 + c] = spread[t.weights + i];
         }
     }
 
@@ -244,7 +258,8 @@ AreaShrinker::AreaShrinker(QSize from, QSize to, Vectors vectors)
     const int sumPairs = ((from.width() + 3) / 4) * 2;
     m_current.fill(Pair{}, sumPairs);
     m_next.fill(Pair{}, sumPairs);
-    m_row.fill(0, qsizetype(sumPairs) * 8);
+    // The last output pixel's fours may reach past the row's end, onto zeros.
+    m_row.fill(0, qsizetype(sumPairs) * 8 + 16 * m_chunks);
 }
 
 void AreaShrinker::addRow(const uchar *row)
@@ -277,7 +292,7 @@ void AreaShrinker::flush(const QList<Pair> &down, int target)
 {
     // The column sums back to pixels, then across into the output row.
     m_kernels->pixels(down.constData(), int(down.size()), m_row.data());
-    m_kernels->across(m_row.constData(), m_firsts.constData(), m_weights.constData(), m_tapCount,
+    m_kernels->across(m_row.constData(), m_firsts.constData(), m_weights.constData(), m_chunks,
                       m_to.width(), m_out.scanLine(target));
 }
 

@@ -61,9 +61,9 @@ private:
     const Kernels *m_kernels = nullptr;
     QSize m_from;
     QSize m_to;
-    int m_tapCount = 1;
-    QList<int> m_firsts;   // first source pixel of each output pixel, in fours
-    QList<Pair> m_weights; // for four output pixels: two pairs for each tap
+    int m_chunks = 1;      // fours of source pixels read for each output pixel
+    QList<int> m_firsts;   // first source pixel of each output pixel
+    QList<Pair> m_weights; // for each output pixel, two pairs for each four
     QList<RowShare> m_rows;
     // Sums down the source columns for output row m_target and the row after
     // it, an even number of pairs.
