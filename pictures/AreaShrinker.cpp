@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AreaShrinker.h"
 
+#include "RecycledImage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -212,7 +214,7 @@ QList<AreaShrinker::Taps> AreaShrinker::Spread(int from, int to, QList<std::uint
 AreaShrinker::AreaShrinker(QSize from, QSize to, Vectors vectors)
     : m_kernels(vectors == Vectors::Best && __builtin_cpu_supports("avx2") ? &Avx2Kernels
                                                                            : &PlainKernels),
-      m_from(from), m_to(to), m_out(to, QImage::Format_RGB32)
+      m_from(from), m_to(to), m_out(RecycledImage(to, QImage::Format_RGB32))
 {
     Q_ASSERT(CanShrink(from, to));
     // Across, every output pixel reads its source pixels in fours, as many
