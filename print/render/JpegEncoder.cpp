@@ -3,8 +3,10 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
+#include <jerror.h>
 #include <jpeglib.h>
+#include <new>
+#include <utility>
 
 namespace kelvora {
 namespace {
@@ -20,13 +22,51 @@ struct ErrorManager
     std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
 }
 
+// libjpeg writes straight into the array that is handed out: no buffer of
+// its own to grow and copy from, and no copy at the end.
+struct ArrayDestination
+{
+    jpeg_destination_mgr pub;
+    QByteArray *out;
+};
+
+void StartArray(j_compress_ptr info)
+{
+    auto *d = reinterpret_cast<ArrayDestination *>(info->dest);
+    d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data());
+    d->pub.free_in_buffer = size_t(d->out->size());
+}
+
+boolean GrowArray(j_compress_ptr info)
+{
+    auto *d = reinterpret_cast<ArrayDestination *>(info->dest);
+    const qsizetype used = d->out->size();
+    try {
+        d->out->resize(used * 2);
+    } catch (const std::bad_alloc &) {
+        // No exception may cross libjpeg's C frames: its own error path instead.
+        info->err->msg_code = JERR_OUT_OF_MEMORY;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+    d->pub.next_output_byte = reinterpret_cast<JOCTET *>(d->out->data()) + used;
+    d->pub.free_in_buffer = size_t(d->out->size() - used);
+    return TRUE;
+}
+
+void FinishArray(j_compress_ptr info)
+{
+    auto *d = reinterpret_cast<ArrayDestination *>(info->dest);
+    d->out->resize(d->out->size() - qsizetype(d->pub.free_in_buffer));
+    d->out->squeeze();
+}
+
 // What a jump out of libjpeg must find as it was left.
 struct Session
 {
     jpeg_compress_struct info{};
     ErrorManager error{};
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
+    ArrayDestination destination{};
+    QByteArray out;
 };
 
 bool Compress(Session *s, const QImage &image, int quality)
@@ -39,7 +79,14 @@ bool Compress(Session *s, const QImage &image, int quality)
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &s->buffer, &s->size);
+    // A photo at print quality takes well under a byte a pixel; pages past
+    // what is written are never touched, and given back at the end.
+    s->out.resize(qMax<qsizetype>(4096, qsizetype(image.width()) * image.height()));
+    s->destination.pub.init_destination = StartArray;
+    s->destination.pub.empty_output_buffer = GrowArray;
+    s->destination.pub.term_destination = FinishArray;
+    s->destination.out = &s->out;
+    info.dest = &s->destination.pub;
     info.image_width = JDIMENSION(image.width());
     info.image_height = JDIMENSION(image.height());
     info.input_components = 4;
@@ -68,12 +115,9 @@ QByteArray EncodeJpeg(const QImage &image, int quality)
                               ? image
                               : image.convertToFormat(QImage::Format_RGB32);
     Session session;
-    const bool ok = Compress(&session, pixels, quality);
-    QByteArray out;
-    if (ok)
-        out = QByteArray(reinterpret_cast<const char *>(session.buffer), qsizetype(session.size));
-    std::free(session.buffer);
-    return out;
+    if (!Compress(&session, pixels, quality))
+        return {};
+    return std::move(session.out);
 }
 
 } // namespace kelvora
