@@ -2,26 +2,14 @@
 // Shrinking rows as they are decoded must give the mean of the area each
 // pixel covers, whatever the sizes, and every row of the result.
 #include "AreaShrinker.h"
+#include "NoisePicture.h"
 
 #include <QGuiApplication>
-#include <QRandomGenerator>
 #include <QTest>
 
 using namespace kelvora;
 
 namespace {
-
-QImage Noise(QSize size, quint32 seed)
-{
-    QRandomGenerator rng(seed);
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | (rng.generate() & 0xffffffu);
-    }
-    return image;
-}
 
 // The exact area mean of one channel, in doubles.
 double AreaMean(const QImage &source, QSize to, int x, int y, int shift)
@@ -86,7 +74,7 @@ void TestAreaShrinker::meanOfTheCoveredArea()
     QFETCH(QSize, from);
     QFETCH(QSize, to);
     QVERIFY(AreaShrinker::CanShrink(from, to));
-    const QImage source = Noise(from, quint32(from.width() * 1000 + to.width()));
+    const QImage source = test::NoisePicture(from, quint32(from.width() * 1000 + to.width()));
     const QImage shrunk = Shrink(source, to);
     QCOMPARE(shrunk.size(), to);
     // Whatever vector instructions the processor has, the same picture.

@@ -2,26 +2,14 @@
 // Pictures for print files come out as whole JPEG files of the picture,
 // however much the data outgrows the first guess, and hold no spare memory.
 #include "JpegEncoder.h"
+#include "NoisePicture.h"
 
 #include <QBuffer>
-#include <QRandomGenerator>
 #include <QTest>
 
 using namespace kelvora;
 
 namespace {
-
-QImage Noise(QSize size)
-{
-    QRandomGenerator rng(7);
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | (rng.generate() & 0xffffffu);
-    }
-    return image;
-}
 
 QImage Gradient(QSize size)
 {
@@ -64,7 +52,7 @@ void TestJpegEncoder::wholeFiles_data()
     QTest::addColumn<int>("quality");
     // Noise at the highest quality takes twice a byte a pixel: the data
     // outgrows its first room.
-    QTest::newRow("noise") << Noise(QSize(160, 120)) << 100;
+    QTest::newRow("noise") << test::NoisePicture(QSize(160, 120), 7) << 100;
     QTest::newRow("smooth") << Gradient(QSize(333, 97)) << PrintJpegQuality;
     QTest::newRow("tiny") << Gradient(QSize(3, 2)) << PrintJpegQuality;
 }
