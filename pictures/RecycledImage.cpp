@@ -33,8 +33,6 @@ QImage RecycledImage(QSize size, QImage::Format format)
     if (size.isEmpty() || depth % 32 != 0)
         return QImage(size, format); // rows of other depths need padding
     const qsizetype bytesPerLine = qsizetype(size.width()) * (depth / 8);
-    if (bytesPerLine / (depth / 8) != size.width() || bytesPerLine > INT_MAX)
-        return QImage(size, format);
     const qsizetype bytes = bytesPerLine * size.height();
 
     thread_local const auto block = std::make_shared<Block>();

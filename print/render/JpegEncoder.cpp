@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegEncoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jerror.h>
@@ -79,9 +80,6 @@ bool Compress(Session *s, const QImage &image, int quality)
         return false;
     }
     jpeg_create_compress(&info);
-    // A photo at print quality takes well under a byte a pixel; pages past
-    // what is written are never touched, and given back at the end.
-    s->out.resize(qMax<qsizetype>(4096, qsizetype(image.width()) * image.height()));
     s->destination.pub.init_destination = StartArray;
     s->destination.pub.empty_output_buffer = GrowArray;
     s->destination.pub.term_destination = FinishArray;
@@ -115,6 +113,15 @@ QByteArray EncodeJpeg(const QImage &image, int quality)
                               ? image
                               : image.convertToFormat(QImage::Format_RGB32);
     Session session;
+    // A photo at print quality takes well under a byte a pixel; pages past
+    // what is written are never touched, and given back at the end.
+    constexpr qsizetype MostReserved = 32 * 1024 * 1024;
+    try {
+        session.out.resize(
+            std::clamp<qsizetype>(qsizetype(image.width()) * image.height(), 4096, MostReserved));
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
     if (!Compress(&session, pixels, quality))
         return {};
     return std::move(session.out);
