@@ -3,10 +3,10 @@
 
 #include "Doc.h"
 #include "DocLineReader.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 namespace kelvora {
 
@@ -184,18 +184,17 @@ DocFileResult DocFile::ReadPictureList(QIODevice &device, QStringList &pictures)
 DocFileResult DocFile::SaveDOCFile(const Doc &doc, const QString &path, const QLocale &locale,
                                    const ItemHook &beforeItem)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    WholeFile file(path);
+    if (!file.open())
         return failure(DocFileResult::OpenError,
-                       tr("The file %1 cannot be created: %2").arg(path, file.errorString()));
-    DocFileResult result = Write(doc, file, locale, beforeItem);
-    if (!result) {
-        file.cancelWriting();
-        return result;
-    }
+                       tr("The file %1 cannot be created: %2.").arg(path, file.reason()));
+    const DocFileResult result = Write(doc, *file.device(), locale, beforeItem);
+    if (result.status == DocFileResult::Abandoned)
+        return result; // the old file stays
+    // A failed write fails the commit too, which then gives its reason.
     if (!file.commit())
         return failure(DocFileResult::WriteError,
-                       tr("The file %1 cannot be written: %2").arg(path, file.errorString()));
+                       tr("The file %1 cannot be written: %2.").arg(path, file.reason()));
     return result;
 }
 

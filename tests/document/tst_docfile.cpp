@@ -3,6 +3,7 @@
 #include "Doc.h"
 #include "DocFile.h"
 #include "DocLineReader.h"
+#include "SmallDisk.h"
 #include "TestDoubles.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using namespace kelvora;
 using kelvora::test::FakeMeasurer;
@@ -204,6 +206,8 @@ private slots:
     void asDefaultDecidesLookAfterLoad();
     void interruptedSaveKeepsOldFile();
     void fileErrors();
+    void outOfRoomKeepsOldFile_data();
+    void outOfRoomKeepsOldFile();
     void lineReader_data();
     void lineReader();
 };
@@ -781,6 +785,62 @@ void TestDocFile::fileErrors()
     QVERIFY(!r.message.isEmpty());
 }
 
+void TestDocFile::outOfRoomKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("the disk is full");
+    const QString large = QStringLiteral("the file is too large");
+    // A document that fits the write buffer fails only in the last flush.
+    QTest::newRow("full disk, in the last flush") << true << 6 << full;
+    QTest::newRow("full disk, mid-way") << true << 400 << full;
+    QTest::newRow("file size limit, in the last flush") << false << 6 << large;
+    QTest::newRow("file size limit, mid-way") << false << 400 << large;
+}
+
+// A save that runs out of room is reported, naming the file and why, and the
+// old document stays as it was.
+void TestDocFile::outOfRoomKeepsOldFile()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(int, items);
+    QFETCH(QString, reason);
+    QTemporaryDir plain;
+    test::SmallDisk disk(256 * 1024);
+    if (fullDisk && !disk.isValid())
+        QSKIP("no private mount namespace here to make a small file system in");
+    const QString folder = fullDisk ? disk.path() : plain.path();
+    const QString path = folder + QStringLiteral("/album.kvd");
+
+    Doc first;
+    storedDefaults(first);
+    first.Add(QStringLiteral("old.jpg"), QStringLiteral("/old/"));
+    QVERIFY(DocFile::SaveDOCFile(first, path));
+    const QByteArray old = save(first, QLocale::system());
+    if (fullDisk)
+        QVERIFY(disk.fill(8 * 1024));
+    const QStringList entries = test::Entries(folder);
+
+    Doc second;
+    storedDefaults(second);
+    for (int i = 0; i < items; ++i)
+        second.Add(QStringLiteral("new%1.jpg").arg(i), QStringLiteral("/new/"));
+    DocFileResult r;
+    {
+        std::unique_ptr<test::FileSizeLimit> limit;
+        if (!fullDisk)
+            limit = std::make_unique<test::FileSizeLimit>(8 * 1024);
+        r = DocFile::SaveDOCFile(second, path);
+    }
+    QCOMPARE(int(r.status), int(DocFileResult::WriteError));
+    QVERIFY2(r.message.contains(path) && r.message.contains(reason), qPrintable(r.message));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(test::Entries(folder), entries);
+}
+
 void TestDocFile::lineReader_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -817,6 +877,7 @@ int main(int argc, char **argv)
 {
     // The reading user's number format has a decimal point.
     qputenv("LC_ALL", "C");
+    test::EnterPrivateMounts();
     QCoreApplication app(argc, argv);
     TestDocFile test;
     return QTest::qExec(&test, argc, argv);
