@@ -3,6 +3,7 @@
 
 #include "AppInfo.h"
 #include "ThumbnailPng.h"
+#include "WholeFile.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -10,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUrl>
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvora {
 
@@ -38,13 +41,44 @@ QString MTimeText(const QFileInfo &info)
     return QString::number(info.lastModified().toSecsSinceEpoch());
 }
 
+// The bytes of a cache file, when it is a plain file of a thumbnail's size.
+// Anything else in the cache (a link to a device, a fifo, a huge file) is
+// somebody else's doing and counts as no thumbnail: it is never followed,
+// waited on or read without end.
+QByteArray ReadCacheFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray bytes;
+    struct stat info
+    {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size <= ThumbnailCache::MaxFileBytes) {
+        bytes.resize(qsizetype(info.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    return bytes;
+}
+
 // The PNG, when it names this file in this version.
 QImage ReadValid(const QString &thumbnail, const QByteArray &uri, const QString &mtime)
 {
-    QFile file(thumbnail);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = ReadCacheFile(thumbnail);
+    if (bytes.isEmpty())
         return {};
-    const QImage image = DecodeThumbnailPng(file.readAll());
+    const QImage image = DecodeThumbnailPng(bytes);
     if (image.isNull())
         return {};
     if (image.text(KeyUri).toUtf8() != uri || image.text(KeyMTime) != mtime)
@@ -186,20 +220,13 @@ bool ThumbnailCache::writePng(const QString &target, const QImage &image) const
     const QString folder = QFileInfo(target).path();
     if (!ensureFolder(folder))
         return false;
-    // A temporary file (created 0600) renamed over the target, so a reader
-    // never sees half a thumbnail.
-    QTemporaryFile temp(folder + QStringLiteral("/kelvora-XXXXXX.png"));
-    if (!temp.open())
-        return false;
+    // Written whole (the owner's alone) and renamed over the target, so a
+    // reader never sees half a thumbnail. A link in the cache is replaced,
+    // never written through.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
     const QByteArray png = EncodeThumbnailPng(image);
-    if (png.isEmpty() || temp.write(png) != png.size() || !temp.flush())
-        return false;
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
+    return !png.isEmpty() && WholeFile::Write(target, png, nullptr, WholeFile::Access::OwnerOnly);
 }
 
 bool ThumbnailCache::store(const QString &path, Bucket bucket, const Entry &entry) const

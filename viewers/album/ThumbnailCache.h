@@ -38,6 +38,9 @@ public:
     // root: the thumbnails folder; empty: $XDG_CACHE_HOME/thumbnails.
     explicit ThumbnailCache(const QString &root = {});
 
+    // The largest cache file read: a 1024-pixel thumbnail is far smaller.
+    static constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
+
     QString root() const { return m_root; }
     static QString DefaultRoot();
 

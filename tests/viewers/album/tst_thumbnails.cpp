@@ -11,6 +11,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kelvora;
 
@@ -54,6 +56,8 @@ private slots:
     void cellPictureFillsTheCacheOnce();
     void exifThumbnailUsedWhenLargeEnough_data();
     void exifThumbnailUsedWhenLargeEnough();
+    void oddCacheEntriesAreMisses_data();
+    void oddCacheEntriesAreMisses();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -275,6 +279,53 @@ void TestThumbnails::exifThumbnailUsedWhenLargeEnough()
     const bool redSeen = centre.red() > 200 && centre.blue() < 60;
     const bool blueSeen = centre.blue() > 200 && centre.red() < 60;
     QVERIFY2(seen == QColor(Qt::red) ? redSeen : blueSeen, qPrintable(centre.name()));
+}
+
+void TestThumbnails::oddCacheEntriesAreMisses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to a valid thumbnail") << "link";
+    QTest::newRow("valid thumbnail padded past the size cap") << "huge";
+}
+
+// Whatever sits in the cache in a thumbnail's place, a lookup reads at most
+// a thumbnail's size from a plain file and never waits; a new thumbnail then
+// replaces the odd entry.
+void TestThumbnails::oddCacheEntriesAreMisses()
+{
+    QFETCH(QString, kind);
+    const QString photo = WritePhoto(m_photos + QStringLiteral("/p.jpg"), {600, 400}, Qt::red);
+    const auto bucket = ThumbnailCache::Bucket::Normal;
+    ThumbnailCache::Entry entry;
+    entry.image = QImage(128, 85, QImage::Format_RGB32);
+    entry.image.fill(Qt::red);
+    QVERIFY(m_cache->store(photo, bucket, entry));
+    QVERIFY(m_cache->lookup(photo, bucket).ok());
+    const QString stored = m_cache->thumbnailPath(photo, bucket);
+    const QByteArray name = QFile::encodeName(stored);
+    if (kind == u"huge") {
+        QFile file(stored);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.resize(ThumbnailCache::MaxFileBytes + 1));
+    } else {
+        const QString aside = m_dir->filePath(QStringLiteral("aside.png"));
+        QVERIFY(QFile::rename(stored, aside));
+        if (kind == u"zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), stored));
+        else if (kind == u"link")
+            QVERIFY(QFile::link(aside, stored));
+        else
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    }
+
+    QVERIFY(!m_cache->lookup(photo, bucket).ok());
+
+    QVERIFY(m_cache->store(photo, bucket, entry));
+    QVERIFY(QFileInfo(stored).isFile() && !QFileInfo(stored).isSymLink());
+    QVERIFY(QFileInfo(stored).size() < ThumbnailCache::MaxFileBytes);
+    QVERIFY(m_cache->lookup(photo, bucket).ok());
 }
 
 QTEST_MAIN(TestThumbnails)
