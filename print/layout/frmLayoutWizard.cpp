@@ -3,6 +3,7 @@
 
 #include "DocControl.h"
 #include "LayoutControls.h"
+#include "Messages.h"
 #include "ProgramFiles.h"
 #include "Units.h"
 #include "ValueText.h"
@@ -292,20 +293,42 @@ void frmLayoutWizard::finish()
     // Boxes still holding focus have not corrected themselves yet.
     for (QSpinBox *box : m_rowCol)
         box->interpretText();
+    const PageOrientation before = m_host.Orientation();
     m_host.setOrientation(m_orientation->checkedId() == 1 ? PageOrientation::Landscape
                                                           : PageOrientation::Portrait);
+
+    const float divisor = m_scale->checkedId() == 1 ? CmPerInch : 1.0f;
+    // An empty or malformed spacing counts as none.
+    const float spacingX =
+        m_spacingX->checkedId() == 1 ? m_spacingXBox->value().value_or(0.0f) / divisor : 0.0f;
+    const float spacingY =
+        m_spacingY->checkedId() == 1 ? m_spacingYBox->value().value_or(0.0f) / divisor : 0.0f;
+    const auto across = static_cast<float>(m_rowCol[0]->value());
+    const auto down = static_cast<float>(m_rowCol[1]->value());
+    const float printableWidth = m_host.PrintableWidth(Unit::Inch);
+    const float printableHeight = m_host.PrintableHeight(Unit::Inch);
+    const float width = Trimmed((printableWidth - (across - 1) * spacingX) / across);
+    const float height = Trimmed((printableHeight - (down - 1) * spacingY) / down);
+    // Spacing that takes the whole page leaves cells of no size: refused
+    // before anything changes, the wizard staying where it is.
+    if (!(width > 0) || !(height > 0)) {
+        m_host.setOrientation(before);
+        ShowMessage(
+            this, MessageIcon::Critical,
+            QStringLiteral("Photographic size should larger than zero!!\r\n"
+                           "The spacing leaves no room for %1 x %2 photographics on "
+                           "the paper size of %3Inch * %4Inch.")
+                .arg(m_rowCol[0]->value())
+                .arg(m_rowCol[1]->value())
+                .arg(NumberBox::Shortest(printableWidth), NumberBox::Shortest(printableHeight)));
+        return;
+    }
     m_host.setPrintScale(Unit::Inch);
 
     Doc &doc = m_host.aDoc();
     kelvora::DocSetting &setting = doc.DocSetting();
-    const float divisor = m_scale->checkedId() == 1 ? CmPerInch : 1.0f;
-    // An empty or malformed spacing counts as none.
-    setting.setSpacingX(m_spacingXBox->value().value_or(0.0f) / divisor);
-    setting.setSpacingY(m_spacingYBox->value().value_or(0.0f) / divisor);
-    if (m_spacingX->checkedId() != 1)
-        setting.setSpacingX(0);
-    if (m_spacingY->checkedId() != 1)
-        setting.setSpacingY(0);
+    setting.setSpacingX(spacingX);
+    setting.setSpacingY(spacingY);
 
     doc.Header().setStyle(HeaderFooter::None);
     doc.Footer().setStyle(HeaderFooter::None);
@@ -317,13 +340,8 @@ void frmLayoutWizard::finish()
     photo.setRotate({RotationKind::Auto});
     photo.setFrame(false);
     photo.setShadow(false);
-
-    const auto across = static_cast<float>(m_rowCol[0]->value());
-    const auto down = static_cast<float>(m_rowCol[1]->value());
-    photo.setItemWidth(
-        Trimmed((m_host.PrintableWidth(Unit::Inch) - (across - 1) * setting.SpacingX()) / across));
-    photo.setItemHeight(
-        Trimmed((m_host.PrintableHeight(Unit::Inch) - (down - 1) * setting.SpacingY()) / down));
+    photo.setItemWidth(width);
+    photo.setItemHeight(height);
 
     m_host.SaveSetting();
     accept();

@@ -9,11 +9,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 
 using namespace kelvora;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -73,6 +75,8 @@ private slots:
     void gridWithSpacing_data();
     void gridWithSpacing();
     void cancelChangesNothing();
+    void spacingLeavingNoRoomIsRefused_data();
+    void spacingLeavingNoRoomIsRefused();
 };
 
 void TestLayoutWizard::trimming_data()
@@ -228,6 +232,64 @@ void TestLayoutWizard::cancelChangesNothing()
     QCOMPARE(s.control.Orientation(), PageOrientation::Portrait);
     QCOMPARE(doc.DefaultPhoto().PrintWidth(), width);
     QCOMPARE(doc.DefaultLabel().Style(), label);
+}
+
+void TestLayoutWizard::spacingLeavingNoRoomIsRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("spacing");
+    QTest::addColumn<bool>("landscape");
+    // Printable area 7.5 x 10.5 inches, 10.5 x 7.5 in landscape.
+    QTest::newRow("2 across, 10 inches") << u"X"_s << u"2"_s << u"10"_s << false;
+    QTest::newRow("3 across, exactly the width") << u"X"_s << u"3"_s << u"3.75"_s << false;
+    QTest::newRow("3 across, 0.5 trimmed to nothing") << u"X"_s << u"3"_s << u"3"_s << false;
+    QTest::newRow("2 down, 11 inches") << u"Y"_s << u"2"_s << u"11"_s << false;
+    QTest::newRow("landscape, 2 across, 11 inches") << u"X"_s << u"2"_s << u"11"_s << true;
+    QTest::newRow("landscape, 2 down, 8 inches") << u"Y"_s << u"2"_s << u"8"_s << true;
+}
+
+// A layout whose cells have no width or height is refused with a message; the
+// wizard stays open on its step and the document and store keep the old layout.
+void TestLayoutWizard::spacingLeavingNoRoomIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, count);
+    QFETCH(QString, spacing);
+    QFETCH(bool, landscape);
+    Setup s;
+    Doc &doc = s.doc();
+    s.control.setPrintScale(Unit::Centimetre);
+    const float width = doc.DefaultPhoto().PrintWidth();
+    const float height = doc.DefaultPhoto().PrintHeight();
+    frmLayoutWizard wizard(s.control);
+    Show(wizard);
+    Type(wizard.findChild<QSpinBox *>(box == u"X" ? QStringLiteral("txtRowCol_0")
+                                                  : QStringLiteral("txtRowCol_1")),
+         count);
+    Option(&wizard, QStringLiteral("optSpacing%1_1").arg(box))->click();
+    Type(wizard.findChild<QLineEdit *>(QStringLiteral("txtPictureSpacing") + box), spacing);
+    if (landscape)
+        Option(&wizard, QStringLiteral("optOrientation_1"))->click();
+    for (int i = 0; i < 4; ++i)
+        Button(&wizard, "cmdNext")->click();
+
+    QString told;
+    WhenModalOf<QMessageBox>([&told](QMessageBox *box) {
+        told = box->text();
+        box->accept();
+    });
+    Button(&wizard, "cmdFinish")->click();
+    QVERIFY2(told.startsWith(QStringLiteral("Photographic size should larger than zero!!")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Inch * ")), qPrintable(told));
+    QVERIFY(wizard.isVisible());
+    QCOMPARE(wizard.step(), 4);
+    QCOMPARE(s.control.Orientation(), PageOrientation::Portrait);
+    QCOMPARE(doc.PrintScale(), Unit::Centimetre);
+    QCOMPARE(doc.DefaultPhoto().PrintWidth(), width);
+    QCOMPARE(doc.DefaultPhoto().PrintHeight(), height);
+    QVERIFY(ListSection(AppName, QStringLiteral("AlbumPrinter\\DefaultPhoto")).isEmpty());
 }
 
 QTEST_MAIN(TestLayoutWizard)
