@@ -68,9 +68,15 @@ frmLoadSaveLayout::frmLoadSaveLayout(DocControl &host, QWidget *parent)
     setTabOrder(m_delete, m_new);
     setTabOrder(m_new, m_close);
 
+    // A click copies the row's name even when the row is already current (the
+    // box may have been emptied since); arrow keys move the current row.
     connect(m_list, &QListWidget::currentTextChanged, m_name, [this](const QString &name) {
         if (m_name->isReadOnly())
             m_name->setText(name);
+    });
+    connect(m_list, &QListWidget::itemClicked, m_name, [this](const QListWidgetItem *item) {
+        if (m_name->isReadOnly())
+            m_name->setText(item->text());
     });
     connect(m_new, &QPushButton::clicked, this, &frmLoadSaveLayout::newName);
     connect(m_save, &QPushButton::clicked, this, &frmLoadSaveLayout::save);
@@ -113,12 +119,19 @@ void frmLoadSaveLayout::save()
     const QString name = m_name->text().trimmed();
     if (name.isEmpty())
         return;
-    LayoutStore::SaveTemplate(m_host.aDoc(), name);
-    // A name already listed is overwritten in place rather than listed twice.
-    const QList<QListWidgetItem *> same = m_list->findItems(name, Qt::MatchExactly);
+    // A name already listed, in any case (the store does not tell "PartyAB"
+    // from "partyab"), is that template overwritten in place, not a new row.
+    const QList<QListWidgetItem *> same = sameName(name);
     QListWidgetItem *row = same.isEmpty() ? new QListWidgetItem(name, m_list) : same.first();
+    LayoutStore::SaveTemplate(m_host.aDoc(), row->text());
     m_list->setCurrentItem(row);
-    m_name->setText(name);
+    m_name->setText(row->text());
+}
+
+QList<QListWidgetItem *> frmLoadSaveLayout::sameName(const QString &name) const
+{
+    // Without Qt::MatchCaseSensitive a fixed-string match ignores case, as the store does.
+    return m_list->findItems(name, Qt::MatchFixedString);
 }
 
 void frmLoadSaveLayout::load()
@@ -142,8 +155,10 @@ void frmLoadSaveLayout::remove()
     QListWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
-    LayoutStore::DeleteTemplate(item->text());
-    delete item;
+    const QString name = item->text();
+    LayoutStore::DeleteTemplate(name);
+    // The store dropped every spelling of the name; so does the list.
+    qDeleteAll(sameName(name));
     m_list->clearSelection();
     m_name->clear();
 }

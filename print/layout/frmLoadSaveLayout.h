@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace kelvora {
@@ -30,6 +32,8 @@ private:
     void remove();
     void setNaming(bool naming);
     QString selectedName() const;
+    // The rows that name the same template as name: the store ignores case.
+    QList<QListWidgetItem *> sameName(const QString &name) const;
 
     DocControl &m_host;
     QLineEdit *m_name = nullptr;

@@ -47,6 +47,14 @@ void SaveNew(QWidget *dialog, const QString &typed)
     Button(dialog, "cmdSave")->click();
 }
 
+void Click(QListWidget *list, const QString &name)
+{
+    const auto rows = list->findItems(name, Qt::MatchExactly);
+    QVERIFY(!rows.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(rows.first()).center());
+}
+
 void Select(QWidget *dialog, const QString &name)
 {
     const auto rows = List(dialog)->findItems(name, Qt::MatchExactly);
@@ -69,6 +77,9 @@ private slots:
     void loadMakesTemplateCurrent();
     void deleteLeavesNoTrace();
     void templatePrintsLikeItsLayout();
+    void namesDifferingInCaseAreOneTemplate_data();
+    void namesDifferingInCaseAreOneTemplate();
+    void clickOnCurrentRowCopiesName();
 };
 
 void TestLoadSaveLayout::namingMode()
@@ -164,6 +175,78 @@ void TestLoadSaveLayout::deleteLeavesNoTrace()
     // Delete with nothing selected does nothing.
     Button(&dialog, "cmdDelete")->click();
     QCOMPARE(LayoutStore::TemplateNames(), QStringList{QStringLiteral("Kept")});
+}
+
+void TestLoadSaveLayout::namesDifferingInCaseAreOneTemplate_data()
+{
+    QTest::addColumn<bool>("storedBefore");
+    QTest::newRow("saved in this dialog") << false;
+    QTest::newRow("already in the store") << true;
+}
+
+// The store ignores the case of names, so "partyab" saved beside "PartyAB" is
+// an overwrite of that template, and deleting it leaves nothing listed.
+void TestLoadSaveLayout::namesDifferingInCaseAreOneTemplate()
+{
+    QFETCH(bool, storedBefore);
+    Setup s;
+    LayoutStore::SaveTemplate(s.doc(), QStringLiteral("Kept"));
+    if (storedBefore)
+        LayoutStore::SaveTemplate(s.doc(), QStringLiteral("PartyAB"));
+    frmLoadSaveLayout dialog(s.control);
+    dialog.show();
+    if (!storedBefore)
+        SaveNew(&dialog, QStringLiteral("PartyAB"));
+    s.doc().DefaultPhoto().setPrintWidth(1.5f);
+    SaveNew(&dialog, QStringLiteral("partyab"));
+
+    const QStringList names{QStringLiteral("Kept"), QStringLiteral("PartyAB")};
+    QCOMPARE(LayoutStore::TemplateNames(), names);
+    QCOMPARE(List(&dialog)->count(), 2);
+    QCOMPARE(List(&dialog)->currentItem()->text(), QStringLiteral("PartyAB"));
+    QCOMPARE(NameBox(&dialog)->text(), QStringLiteral("PartyAB"));
+    Setup other;
+    other.control.GetSetting(LayoutStore::TemplatePrefix(QStringLiteral("PartyAB")));
+    QCOMPARE(other.doc().DefaultPhoto().PrintWidth(), 1.5f);
+
+    Button(&dialog, "cmdDelete")->click();
+    QCOMPARE(LayoutStore::TemplateNames(), QStringList{QStringLiteral("Kept")});
+    QCOMPARE(List(&dialog)->count(), 1);
+    QCOMPARE(List(&dialog)->item(0)->text(), QStringLiteral("Kept"));
+    QVERIFY(ListSection(AppName, LayoutStore::TemplatePrefix(QStringLiteral("PartyAB")) +
+                                     QStringLiteral("\\DefaultPhoto"))
+                .isEmpty());
+    QVERIFY(!ListSection(AppName, LayoutStore::TemplatePrefix(QStringLiteral("Kept")) +
+                                      QStringLiteral("\\DefaultPhoto"))
+                 .isEmpty());
+}
+
+// After Delete the box is empty and the next row is current but not
+// selected; clicking that row must still put its name in the box.
+void TestLoadSaveLayout::clickOnCurrentRowCopiesName()
+{
+    Setup s;
+    for (const char *name : {"One", "Two", "Three"})
+        LayoutStore::SaveTemplate(s.doc(), QLatin1String(name));
+    frmLoadSaveLayout dialog(s.control);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *list = List(&dialog);
+    Click(list, QStringLiteral("Two"));
+    QCOMPARE(NameBox(&dialog)->text(), QStringLiteral("Two"));
+    Button(&dialog, "cmdDelete")->click();
+    QVERIFY(NameBox(&dialog)->text().isEmpty());
+    QVERIFY(list->currentItem());
+    const QString current = list->currentItem()->text();
+    Click(list, current);
+    QCOMPARE(NameBox(&dialog)->text(), current);
+
+    // Likewise after New and an empty Save, on the row that stayed current.
+    Button(&dialog, "cmdNew")->click();
+    Button(&dialog, "cmdSave")->click();
+    QVERIFY(NameBox(&dialog)->text().isEmpty());
+    Click(list, list->currentItem()->text());
+    QCOMPARE(NameBox(&dialog)->text(), list->currentItem()->text());
 }
 
 namespace {
