@@ -2,6 +2,7 @@
 #include "PrinterTarget.h"
 
 #include "CupsJob.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,12 @@
 #include <QPainter>
 #include <QPrintEngine>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvora {
 
@@ -21,6 +27,46 @@ constexpr auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 QString Tr(const char *text)
 {
     return QCoreApplication::translate("kelvora::PrinterTarget", text);
+}
+
+// Qt's PDF engine does not report failed writes: a full disk leaves a PDF
+// cut short that would be renamed into place as if whole. A whole PDF ends in
+// "%%EOF" and reaches the disk; for one that does not, writing on past its
+// end (the file is thrown away) tells why.
+bool WholePdf(const QString &path, QString *reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = WholeFile::ReasonForError(errno);
+        return false;
+    }
+    struct stat info
+    {};
+    bool whole = false;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        char tail[1024];
+        const off_t from = std::max<off_t>(0, info.st_size - off_t(sizeof tail));
+        const ssize_t got = ::pread(fd, tail, size_t(info.st_size - from), from);
+        whole = got > 0 && QByteArrayView(tail, got).contains("%%EOF");
+    }
+    int error = 0;
+    if (!whole) {
+        const QByteArray probe(64 * 1024, '\0');
+        off_t at = info.st_size;
+        for (int i = 0; i < 16 && error == 0; ++i) {
+            const ssize_t n = ::pwrite(fd, probe.constData(), size_t(probe.size()), at);
+            if (n < 0)
+                error = errno;
+            at += std::max<ssize_t>(n, 0);
+        }
+    } else if (::fsync(fd) != 0 && errno != EINVAL) {
+        error = errno;
+        whole = false;
+    }
+    ::close(fd);
+    if (!whole)
+        *reason = error != 0 ? WholeFile::ReasonForError(error) : Tr("the file was cut short");
+    return whole;
 }
 
 CupsJob::Options JobOptions(QPrinter &settings)
@@ -216,12 +262,27 @@ bool PrinterTarget::endDocument()
         return false;
     }
     m_job.reset();
+    const auto cutShort = [this](const QString &reason) {
+        m_error = IsPdfDestination(m_settings)
+                      ? Tr("Cannot write the PDF file %1: %2.")
+                            .arg(QDir::toNativeSeparators(m_settings.outputFileName()), reason)
+                      : Tr("The print file %1 could not be written: %2.").arg(m_tempFile, reason);
+        dropJob();
+        return false;
+    };
+    // Checked before the pictures go in too: qpdf would mend a cut file
+    // into a whole one with pages missing.
+    QString reason;
+    if (!WholePdf(m_tempFile, &reason))
+        return cutShort(reason);
     const bool embedded = m_pictures.embed(m_tempFile, &m_error);
     m_pictures.clear();
     if (!embedded) {
         dropJob();
         return false;
     }
+    if (!WholePdf(m_tempFile, &reason))
+        return cutShort(reason);
 
     bool ok = true;
     if (IsPdfDestination(m_settings)) {

@@ -5,6 +5,7 @@
 #include "PdfExport.h"
 #include "PrintDialog.h"
 #include "SettingsStore.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 using namespace kelvora;
 
@@ -109,7 +111,12 @@ class TestPdfExport : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain() { test::EnterPrivateMounts(); }
+
 private slots:
+    void outOfRoomKeepsAnOldFile_data();
+    void outOfRoomKeepsAnOldFile();
     void init();
     void dialogPageChoice_data();
     void dialogPageChoice();
@@ -267,6 +274,52 @@ void TestPdfExport::failureKeepsAnOldFile()
     QVERIFY(PrintDocumentToPdf(writeDocument(0), pdf, err) != 0);
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old contents"));
+}
+
+void TestPdfExport::outOfRoomKeepsAnOldFile_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << true << QStringLiteral("the disk is full");
+    QTest::newRow("file size limit") << false << QStringLiteral("the file is too large");
+}
+
+// A PDF that does not fit is reported with the file and why; the old PDF
+// stays and nothing is left beside it.
+void TestPdfExport::outOfRoomKeepsAnOldFile()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    const QString doc = writeDocument(6);
+    test::SmallDisk disk(512 * 1024);
+    if (fullDisk && !disk.isValid())
+        QSKIP("no private mount namespace here to make a small file system in");
+    const QString folder = fullDisk ? disk.path() : m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString pdf = folder + QStringLiteral("/old.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    if (fullDisk)
+        QVERIFY(disk.fill(8 * 1024));
+    const QStringList entries = test::Entries(folder);
+
+    QString messages;
+    QTextStream err(&messages);
+    int status = 0;
+    {
+        std::unique_ptr<test::FileSizeLimit> limit;
+        if (!fullDisk)
+            limit = std::make_unique<test::FileSizeLimit>(8 * 1024);
+        status = PrintDocumentToPdf(doc, pdf, err);
+    }
+    err.flush();
+    QVERIFY(status != 0);
+    QVERIFY2(messages.contains(pdf) && messages.contains(reason), qPrintable(messages));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old contents"));
+    QCOMPARE(test::Entries(folder), entries);
 }
 
 void TestPdfExport::unreadablePicturesAreNamed()
