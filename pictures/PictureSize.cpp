@@ -4,10 +4,13 @@
 #include "JpegReducer.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
+#include "PictureLimits.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -21,7 +24,39 @@ bool IsDrawingExtension(const QString &extension)
     return drawings.contains(extension);
 }
 
+// A whole file's end mark lies this close to its end, behind at most some
+// padding or a maker's trailer.
+constexpr qint64 TailBytes = 64 * 1024;
+
+PicturePixels Sized(QSize size, const QString &path)
+{
+    PicturePixels out;
+    out.kind = ExceedsPixelCap(size) ? PicturePixels::Kind::TooLarge : PicturePixels::Kind::Raster;
+    out.size = size;
+    out.cutShort = LooksCutShort(path);
+    return out;
+}
+
 } // namespace
+
+bool LooksCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(8);
+    QByteArray endMark;
+    if (head.startsWith("\xFF\xD8"))
+        endMark = QByteArray("\xFF\xD9", 2); // EOI: entropy-coded data never holds it
+    else if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        endMark = QByteArray("IEND");
+    else
+        return false;
+    const qint64 from = std::max<qint64>(head.size(), file.size() - TailBytes);
+    if (!file.seek(from))
+        return false;
+    return !file.read(TailBytes).contains(endMark);
+}
 
 bool IsScalableDrawing(const QString &path)
 {
@@ -39,11 +74,8 @@ PicturePixels ReadPicturePixels(const QString &path)
         return out;
     }
     if (const std::optional<JpegHeader> jpeg = ReadJpegHeader(path);
-        jpeg && !jpeg->sourceSize.isEmpty()) {
-        out.kind = PicturePixels::Kind::Raster;
-        out.size = jpeg->sourceSize;
-        return out;
-    }
+        jpeg && !jpeg->sourceSize.isEmpty())
+        return Sized(jpeg->sourceSize, path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (reader.canRead()) {
@@ -51,18 +83,15 @@ PicturePixels ReadPicturePixels(const QString &path)
         if (size.isValid() && !size.isEmpty()) {
             if (reader.transformation() & QImageIOHandler::TransformationRotate90)
                 size.transpose();
-            out.kind = PicturePixels::Kind::Raster;
-            out.size = size;
-            return out;
+            return Sized(size, path);
         }
     }
     // The old formats only our decoders know: a small decode still names the
     // full size.
     const DecodedPicture decoded = LoadPictureScaled(path, QSize(64, 64));
-    if (decoded.ok()) {
-        out.kind = PicturePixels::Kind::Raster;
-        out.size = decoded.sourceSize.isEmpty() ? decoded.image.size() : decoded.sourceSize;
-    }
+    if (decoded.ok())
+        return Sized(decoded.sourceSize.isEmpty() ? decoded.image.size() : decoded.sourceSize,
+                     path);
     return out;
 }
 
