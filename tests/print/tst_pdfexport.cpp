@@ -352,8 +352,12 @@ void TestPdfExport::troublesomePicturesPrintBesideOthers()
     QTextStream err(&messages);
     const QString pdf = m_dir->filePath(QStringLiteral("out.pdf"));
     QCOMPARE(PrintDocumentToPdf(album, pdf, err), 0);
-    const QStringList lines = messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                  .filter(QDir::toNativeSeparators(path));
+    // Small pictures print soft, which is not the trouble looked for here.
+    QStringList lines;
+    for (const QString &line : messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.contains(QDir::toNativeSeparators(path)) &&
+            !line.startsWith(QLatin1String("Below ")))
+            lines << line;
     if (named.isEmpty()) {
         QVERIFY2(lines.isEmpty(), qPrintable(messages));
     } else {
