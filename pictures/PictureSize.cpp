@@ -28,6 +28,22 @@ bool IsDrawingExtension(const QString &extension)
 // padding or a maker's trailer.
 constexpr qint64 TailBytes = 64 * 1024;
 
+// Whether the bytes after the tail's last start of scan are all scan data:
+// there every 0xFF is followed by a stuffed 0x00 or a restart marker. A
+// phone's video behind the picture's end mark fails this, and is no damage.
+bool EndsInScanData(const QByteArray &tail)
+{
+    const qsizetype scan = tail.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    for (qsizetype at = scan < 0 ? 0 : scan + 2; at + 1 < tail.size(); ++at) {
+        if (uchar(tail[at]) != 0xFF)
+            continue;
+        const uchar next = uchar(tail[at + 1]);
+        if (next != 0x00 && (next < 0xD0 || next > 0xD7))
+            return false;
+    }
+    return true;
+}
+
 PicturePixels Sized(QSize size, const QString &path)
 {
     PicturePixels out;
@@ -45,17 +61,16 @@ bool LooksCutShort(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(8);
-    QByteArray endMark;
-    if (head.startsWith("\xFF\xD8"))
-        endMark = QByteArray("\xFF\xD9", 2); // EOI: entropy-coded data never holds it
-    else if (head.startsWith("\x89PNG\r\n\x1A\n"))
-        endMark = QByteArray("IEND");
-    else
+    const bool jpeg = head.startsWith("\xFF\xD8");
+    if (!jpeg && !head.startsWith("\x89PNG\r\n\x1A\n"))
         return false;
     const qint64 from = std::max<qint64>(head.size(), file.size() - TailBytes);
     if (!file.seek(from))
         return false;
-    return !file.read(TailBytes).contains(endMark);
+    const QByteArray tail = file.read(TailBytes);
+    if (!jpeg)
+        return !tail.contains("IEND");
+    return !tail.contains(QByteArray("\xFF\xD9", 2)) && EndsInScanData(tail);
 }
 
 bool IsScalableDrawing(const QString &path)

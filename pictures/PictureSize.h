@@ -30,8 +30,8 @@ struct PicturePixels
 PicturePixels ReadPicturePixels(const QString &path);
 
 // Whether a JPEG or PNG file lacks its end mark near its end, as a file cut
-// short in a copy or a download does; reads only the file's tail. False for
-// other files.
+// short in a copy or a download does (for a JPEG: its compressed data runs
+// up to the last byte); reads only the file's tail. False for other files.
 bool LooksCutShort(const QString &path);
 
 // Whether the file is a drawing (EPS, metafile, DXF, ...), sharp at any size.

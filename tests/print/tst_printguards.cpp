@@ -265,12 +265,30 @@ void TestPrintGuards::checkNamesDamagedAndTooLargePictures_data()
         << Fixtures + "huge_20000x20000.png: too large (20000 x 20000 pixels)";
     QTest::newRow("whole JPEG") << PictureFixtures + "quad.jpg" << QString();
     QTest::newRow("whole PNG") << Fixtures + "wide_2000x1.png" << QString();
+    // As phones store a short video behind the picture.
+    QTest::newRow("JPEG with other data behind its end") << QString() << QString();
 }
 
 void TestPrintGuards::checkNamesDamagedAndTooLargePictures()
 {
     QFETCH(QString, path);
     QFETCH(QString, line);
+    QTemporaryDir dir;
+    if (path.isEmpty()) {
+        QFile source(PictureFixtures + "quad.jpg");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray trailer;
+        quint32 state = 12345;
+        for (int i = 0; i < 100000; ++i) {
+            state = state * 1103515245u + 12345u;
+            trailer.append(char(state >> 24));
+        }
+        trailer.replace(QByteArray("\xFF\xD9", 2), QByteArray("\xFF\xE9", 2));
+        const QByteArray bytes = source.readAll() + trailer;
+        path = dir.filePath(QStringLiteral("video.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
     NoPrinterSystem none;
     DocControl control(none);
     Doc &doc = control.aDoc();
