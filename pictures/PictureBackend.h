@@ -16,6 +16,9 @@ struct DecodedPicture
     int dpiX = 0;      // horizontal resolution; 0 when the file does not say
     int dpiY = 0;      // vertical resolution; 0 when the file does not say
     QString error;     // readable reason when image is null
+    // The data broke off or was corrupt: image holds what could be read,
+    // the rest is filler.
+    bool damaged = false;
 
     bool ok() const { return !image.isNull(); }
 };

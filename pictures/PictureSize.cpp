@@ -4,10 +4,13 @@
 #include "JpegReducer.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
+#include "PictureLimits.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -21,7 +24,54 @@ bool IsDrawingExtension(const QString &extension)
     return drawings.contains(extension);
 }
 
+// A whole file's end mark lies this close to its end, behind at most some
+// padding or a maker's trailer.
+constexpr qint64 TailBytes = 64 * 1024;
+
+// Whether the bytes after the tail's last start of scan are all scan data:
+// there every 0xFF is followed by a stuffed 0x00 or a restart marker. A
+// phone's video behind the picture's end mark fails this, and is no damage.
+bool EndsInScanData(const QByteArray &tail)
+{
+    const qsizetype scan = tail.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    for (qsizetype at = scan < 0 ? 0 : scan + 2; at + 1 < tail.size(); ++at) {
+        if (uchar(tail[at]) != 0xFF)
+            continue;
+        const uchar next = uchar(tail[at + 1]);
+        if (next != 0x00 && (next < 0xD0 || next > 0xD7))
+            return false;
+    }
+    return true;
+}
+
+PicturePixels Sized(QSize size, const QString &path)
+{
+    PicturePixels out;
+    out.kind = ExceedsPixelCap(size) ? PicturePixels::Kind::TooLarge : PicturePixels::Kind::Raster;
+    out.size = size;
+    out.cutShort = LooksCutShort(path);
+    return out;
+}
+
 } // namespace
+
+bool LooksCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(8);
+    const bool jpeg = head.startsWith("\xFF\xD8");
+    if (!jpeg && !head.startsWith("\x89PNG\r\n\x1A\n"))
+        return false;
+    const qint64 from = std::max<qint64>(head.size(), file.size() - TailBytes);
+    if (!file.seek(from))
+        return false;
+    const QByteArray tail = file.read(TailBytes);
+    if (!jpeg)
+        return !tail.contains("IEND");
+    return !tail.contains(QByteArray("\xFF\xD9", 2)) && EndsInScanData(tail);
+}
 
 bool IsScalableDrawing(const QString &path)
 {
@@ -39,11 +89,8 @@ PicturePixels ReadPicturePixels(const QString &path)
         return out;
     }
     if (const std::optional<JpegHeader> jpeg = ReadJpegHeader(path);
-        jpeg && !jpeg->sourceSize.isEmpty()) {
-        out.kind = PicturePixels::Kind::Raster;
-        out.size = jpeg->sourceSize;
-        return out;
-    }
+        jpeg && !jpeg->sourceSize.isEmpty())
+        return Sized(jpeg->sourceSize, path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     if (reader.canRead()) {
@@ -51,18 +98,15 @@ PicturePixels ReadPicturePixels(const QString &path)
         if (size.isValid() && !size.isEmpty()) {
             if (reader.transformation() & QImageIOHandler::TransformationRotate90)
                 size.transpose();
-            out.kind = PicturePixels::Kind::Raster;
-            out.size = size;
-            return out;
+            return Sized(size, path);
         }
     }
     // The old formats only our decoders know: a small decode still names the
     // full size.
     const DecodedPicture decoded = LoadPictureScaled(path, QSize(64, 64));
-    if (decoded.ok()) {
-        out.kind = PicturePixels::Kind::Raster;
-        out.size = decoded.sourceSize.isEmpty() ? decoded.image.size() : decoded.sourceSize;
-    }
+    if (decoded.ok())
+        return Sized(decoded.sourceSize.isEmpty() ? decoded.image.size() : decoded.sourceSize,
+                     path);
     return out;
 }
 

@@ -148,6 +148,7 @@ DecodedPicture QtImageBackend::decode(const QString &path, const QString &extens
             DecodedPicture result;
             result.image = std::move(jpeg->image);
             result.sourceSize = jpeg->sourceSize;
+            result.damaged = jpeg->damaged;
             result.colors =
                 ColorCountForFormat(jpeg->grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
             const Resolution resolution = ProbeResolution(path);

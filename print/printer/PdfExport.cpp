@@ -21,6 +21,12 @@ QString Tr(const char *text)
     return QCoreApplication::translate("kelvora::PdfExport", text);
 }
 
+QString DamagedLine(const QString &path)
+{
+    return Tr("Damaged, printed only as far as it could be read: %1")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 // One line per page, for a person watching the terminal.
 class TerminalProgress : public PrintMonitor
 {
@@ -39,6 +45,15 @@ public:
         m_err << Tr("Cannot read the picture %1: %2").arg(QDir::toNativeSeparators(path), reason)
               << Qt::endl;
     }
+    void pictureDamaged(const QString &path) override
+    {
+        if (m_damaged.contains(path))
+            return;
+        m_damaged.insert(path);
+        m_err << DamagedLine(path) << Qt::endl;
+    }
+    // A picture already named before printing.
+    void namedDamaged(const QString &path) { m_damaged.insert(path); }
     void pageFinished(int page) override
     {
         if (!m_show)
@@ -53,6 +68,7 @@ private:
     int m_last;
     bool m_show;
     QSet<QString> m_failed;
+    QSet<QString> m_damaged;
 };
 
 } // namespace
@@ -88,15 +104,21 @@ int PrintDocumentToPdf(const QString &docPath, const QString &pdfPath, QTextStre
         err << layout.error << Qt::endl;
         return 4;
     }
-    // Unreadable pictures are named as the pages print; here only the soft ones.
-    for (const PictureWarning &warning : control.CheckPictures())
-        if (!warning.unreadable)
+    // Pictures that cannot be decoded are named as the pages print, with the
+    // reason; here the soft ones and the ones cut short.
+    const int pages = control.aDoc().PageCount();
+    TerminalProgress progress(err, 1, pages);
+    for (const PictureWarning &warning : control.CheckPictures()) {
+        if (warning.problem == PictureWarning::Problem::LowResolution) {
             err << Tr("Below %1 ppi, may print blurred: %2")
                        .arg(LowResolutionPpi)
                        .arg(PictureWarningLines({warning}).constFirst())
                 << Qt::endl;
-    const int pages = control.aDoc().PageCount();
-    TerminalProgress progress(err, 1, pages);
+        } else if (warning.problem == PictureWarning::Problem::Damaged) {
+            err << DamagedLine(warning.path) << Qt::endl;
+            progress.namedDamaged(warning.path);
+        }
+    }
     const PrintResult result = control.Print(PageRanges{PageRange{1, pages}}, &progress);
     if (!result.ok()) {
         err << Tr("Printing %1 failed: %2").arg(doc, result.error) << Qt::endl;

@@ -244,43 +244,61 @@ QList<PictureWarning> DocControl::CheckPictures() const
     QHash<QString, qsizetype> listed; // path -> index in warnings
     // A picture used in many cells has its header read once.
     QHash<QString, PicturePixels> read;
-    const Unit unit = m_doc->PrintScale();
     for (int k = 1; k <= m_doc->Count(); ++k) {
         const PhotoItem *item = m_doc->Item(k);
         if (!item || item->Style() != PhotoItem::Picture)
             continue;
         const QString path = item->LocalFilePath();
-        PictureWarning warning;
-        warning.position = k;
-        warning.path = path;
         auto known = read.constFind(path);
         if (known == read.constEnd())
             known = read.insert(path, ReadPicturePixels(path));
-        const PicturePixels &pixels = *known;
-        if (pixels.kind == PicturePixels::Kind::Drawing)
+        const std::optional<PictureWarning> warning = CheckPicture(*item, k, *known);
+        if (!warning)
             continue;
-        if (pixels.kind == PicturePixels::Kind::Unreadable) {
-            warning.unreadable = true;
-        } else {
-            const PictureRequest request = m_printer->MakePictureRequest(
-                path, unit, item->PrintX(), item->PrintY(), item->PrintWidth(), item->PrintHeight(),
-                Effects(*item), 1, true);
-            const double ppi = PrintResolution::CellPpi(request, pixels.size);
-            if (ppi <= 0 || ppi >= LowResolutionPpi)
-                continue;
-            warning.ppi = int(std::floor(ppi));
-        }
         // A picture used twice is named once, at its lowest resolution.
         if (const auto at = listed.constFind(path); at != listed.constEnd()) {
             PictureWarning &first = warnings[*at];
-            if (!first.unreadable && warning.ppi < first.ppi)
-                first.ppi = warning.ppi;
+            if (first.problem == PictureWarning::Problem::LowResolution && warning->ppi < first.ppi)
+                first.ppi = warning->ppi;
             continue;
         }
         listed.insert(path, warnings.size());
-        warnings.append(warning);
+        warnings.append(*warning);
     }
     return warnings;
+}
+
+std::optional<PictureWarning> DocControl::CheckPicture(const PhotoItem &item, int position,
+                                                       const PicturePixels &pixels) const
+{
+    PictureWarning warning;
+    warning.position = position;
+    warning.path = item.LocalFilePath();
+    switch (pixels.kind) {
+    case PicturePixels::Kind::Drawing:
+        return std::nullopt;
+    case PicturePixels::Kind::Unreadable:
+        warning.problem = PictureWarning::Problem::Unreadable;
+        return warning;
+    case PicturePixels::Kind::TooLarge:
+        warning.problem = PictureWarning::Problem::TooLarge;
+        warning.pixels = pixels.size;
+        return warning;
+    case PicturePixels::Kind::Raster:
+        break;
+    }
+    if (pixels.cutShort) {
+        warning.problem = PictureWarning::Problem::Damaged;
+        return warning;
+    }
+    const PictureRequest request = m_printer->MakePictureRequest(
+        warning.path, m_doc->PrintScale(), item.PrintX(), item.PrintY(), item.PrintWidth(),
+        item.PrintHeight(), Effects(item), 1, true);
+    const double ppi = PrintResolution::CellPpi(request, pixels.size);
+    if (ppi <= 0 || ppi >= LowResolutionPpi)
+        return std::nullopt;
+    warning.ppi = int(std::floor(ppi));
+    return warning;
 }
 
 void DocControl::DrawCuttingMarks(DrawingTarget &target, int page, float zoom, bool margin)
@@ -374,6 +392,8 @@ DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool p
                 monitor)
                 monitor->pictureFailed(item->LocalFilePath(), dp.LastPictureError());
             const DocPrinter::DrawnPicture drawn = dp.LastPicture();
+            if (drawn.damaged && monitor)
+                monitor->pictureDamaged(item->LocalFilePath());
             if (preview && outlines.resolutionBadges && drawn.ppi > 0 &&
                 drawn.ppi < LowResolutionPpi)
                 dp.PrintOutBadge(target, unit, drawn.picture,

@@ -18,6 +18,7 @@
 namespace kelvora {
 
 class DrawingTarget;
+struct PicturePixels;
 
 // Which outlines the preview draws.
 struct PreviewOutlines
@@ -129,9 +130,10 @@ public:
     bool CuttingMarks() const { return m_cuttingMarks; }
     void setCuttingMarks(bool on) { m_cuttingMarks = on; }
 
-    // The pictures that would print below LowResolutionPpi, or cannot be
-    // read, one entry per file, in list order; drawings never. Reads only
-    // the files' headers. Run after PrepareLayout.
+    // The pictures that would print below LowResolutionPpi, are cut short,
+    // are too large to decode, or cannot be read, one entry per file, in list
+    // order; drawings never. Reads only the files' headers (and the tail of
+    // a JPEG or PNG). Run after PrepareLayout.
     QList<PictureWarning> CheckPictures() const;
 
     // Why print and preview refuse a layout whose cell does not fit.
@@ -153,6 +155,9 @@ private:
                            const PreviewOutlines &outlines, PrintMonitor *monitor);
     PageEnd DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
                      const PreviewOutlines &outlines, PrintMonitor *monitor);
+    // The warning for one picture item whose file says pixels, if any.
+    std::optional<PictureWarning> CheckPicture(const PhotoItem &item, int position,
+                                               const PicturePixels &pixels) const;
     // Re-reads the paper and stores printer, paper and orientation.
     void StoreChoice();
     void DrawCuttingMarks(DrawingTarget &target, int page, float zoom, bool margin);

@@ -155,7 +155,7 @@ bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &sou
     }
     target.setScaleMode(unit);
     DrawPrepared(target, request, *picture, effects);
-    m_lastPicture = {picture->geometry.picture, picture->ppi};
+    m_lastPicture = {picture->geometry.picture, picture->ppi, picture->damaged};
     return true;
 }
 

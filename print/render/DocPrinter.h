@@ -104,11 +104,13 @@ public:
     // Why the last PrintOutPicture that returned false failed.
     QString LastPictureError() const { return m_lastPictureError; }
     // The last picture PrintOutPicture drew: its rectangle (margin applied,
-    // zoom not) and its pixels per printed inch (0 for a drawing).
+    // zoom not), its pixels per printed inch (0 for a drawing), and whether
+    // its data broke off so that only part of it could be drawn.
     struct DrawnPicture
     {
         QRectF picture;
         double ppi = 0;
+        bool damaged = false;
     };
     DrawnPicture LastPicture() const { return m_lastPicture; }
     // A resolution badge at the corner of a picture rectangle as LastPicture gives it.

@@ -112,11 +112,19 @@ int RoundPixel(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+// A length that is there never rounds away: a picture far wider than it is
+// high still prints as a line one pixel thin.
+int RoundExtent(double value)
+{
+    const int rounded = RoundPixel(value);
+    return rounded == 0 && value > 0 ? 1 : rounded;
+}
+
 QRect PixelRect(double left, double top, double width, double height)
 {
     const int l = RoundPixel(left);
     const int t = RoundPixel(top);
-    return QRect(l, t, RoundPixel(width), RoundPixel(height));
+    return QRect(l, t, RoundExtent(width), RoundExtent(height));
 }
 
 QPainterPath ShapeRegion(PictureEffectFlags effects, double left, double top, double width,

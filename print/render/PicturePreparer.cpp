@@ -87,6 +87,7 @@ PreparedPicture PreparePicture(const PictureRequest &request)
     if (request.path.isEmpty() || !IsScalableDrawing(request.path))
         out.ppi = PrintResolution::EffectivePpi(source, placed.angle, placed.geometry.picture,
                                                 request.unit);
+    out.damaged = decoder.decoded().damaged;
     QImage image = decoder.picture();
     decoder.release();
 

@@ -53,6 +53,7 @@ struct PreparedPicture
     PictureGeometry geometry; // in the drawing unit, zoom not applied
     QSize sourceSize;         // the file's own size
     double ppi = 0;           // the file's pixels per printed inch (PrintResolution)
+    bool damaged = false;     // only part of the picture could be read
 };
 
 // Loads, turns and fits one picture, and encodes it when asked. Safe to run

@@ -19,6 +19,8 @@ public:
     virtual void pageFinished(int /*page*/) {}
     // A picture could not be read; its cell stays empty.
     virtual void pictureFailed(const QString & /*path*/, const QString & /*reason*/) {}
+    // A picture's data broke off: it was drawn only as far as it could be read.
+    virtual void pictureDamaged(const QString & /*path*/) {}
 };
 
 // How a print or preview ended.

@@ -51,16 +51,29 @@ double CellPpi(const PictureRequest &request, QSize uprightPixels)
 
 QStringList PictureWarningLines(const QList<PictureWarning> &warnings)
 {
+    auto tr = [](const char *text) {
+        return QCoreApplication::translate("kelvora::PrintResolution", text);
+    };
     QStringList lines;
     for (const PictureWarning &w : warnings) {
         const QString path = QDir::toNativeSeparators(w.path);
-        lines << (w.unreadable
-                      ? QCoreApplication::translate("kelvora::PrintResolution",
-                                                    "%1: cannot be read")
-                            .arg(path)
-                      : QCoreApplication::translate("kelvora::PrintResolution", "%1: %2 ppi")
-                            .arg(path)
-                            .arg(w.ppi));
+        switch (w.problem) {
+        case PictureWarning::Problem::LowResolution:
+            lines << tr("%1: %2 ppi").arg(path).arg(w.ppi);
+            break;
+        case PictureWarning::Problem::Damaged:
+            lines << tr("%1: damaged, prints only in part").arg(path);
+            break;
+        case PictureWarning::Problem::TooLarge:
+            lines << tr("%1: too large (%2 x %3 pixels)")
+                         .arg(path)
+                         .arg(w.pixels.width())
+                         .arg(w.pixels.height());
+            break;
+        case PictureWarning::Problem::Unreadable:
+            lines << tr("%1: cannot be read").arg(path);
+            break;
+        }
     }
     return lines;
 }

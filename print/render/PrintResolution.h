@@ -40,14 +40,23 @@ double CellPpi(const PictureRequest &request, QSize uprightPixels);
 // One picture that would not print well.
 struct PictureWarning
 {
+    enum class Problem
+    {
+        LowResolution, // prints below LowResolutionPpi
+        Damaged,       // its data stops early: prints only as far as it goes
+        TooLarge,      // more pixels than may be decoded: its cell stays empty
+        Unreadable,    // nothing can read it: its cell stays empty
+    };
     int position = 0; // 1-based place in the document
     QString path;
-    bool unreadable = false;
-    int ppi = 0; // when readable
+    Problem problem = Problem::LowResolution;
+    int ppi = 0;  // LowResolution
+    QSize pixels; // TooLarge: the picture's size
 };
 
 // The lines that tell the user about the pictures, one each:
-// "<path>: 72 ppi" or "<path>: cannot be read".
+// "<path>: 72 ppi", "<path>: damaged, prints only in part",
+// "<path>: too large (20000 x 20000 pixels)" or "<path>: cannot be read".
 QStringList PictureWarningLines(const QList<PictureWarning> &warnings);
 
 } // namespace kelvora

@@ -62,8 +62,9 @@ QString PictureWarningText(const QList<PictureWarning> &warnings)
     }
     return QCoreApplication::translate("kelvora::PrintCommands",
                                        "Some pictures may not print well. Below %1 ppi a "
-                                       "picture looks blurred on paper; a picture that cannot "
-                                       "be read leaves its cell empty.")
+                                       "picture looks blurred on paper; a damaged picture prints "
+                                       "only as far as it can be read; a picture that is too "
+                                       "large or cannot be read leaves its cell empty.")
                .arg(LowResolutionPpi) +
            QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }

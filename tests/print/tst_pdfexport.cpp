@@ -125,6 +125,8 @@ private slots:
     void failures();
     void failureKeepsAnOldFile();
     void unreadablePicturesAreNamed();
+    void troublesomePicturesPrintBesideOthers_data();
+    void troublesomePicturesPrintBesideOthers();
     void unreadableLayoutValuesAreNamed();
     void cuttingMarksFollowTheStoredChoice();
     void paperFollowsTheStoredChoice_data();
@@ -361,6 +363,70 @@ void TestPdfExport::unreadablePicturesAreNamed()
         QVERIFY2(reason.startsWith(QStringLiteral(": ")) && reason.size() > 2,
                  qPrintable(lines.at(i)));
     }
+}
+
+// Each picture beside a plain one: the document prints, the plain picture
+// with it, and the trouble is named (or, for a picture that does print
+// whole, not).
+void TestPdfExport::troublesomePicturesPrintBesideOthers_data()
+{
+    const QString pictures = QStringLiteral(KELVORA_FIXTURES "/pictures/");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("named"); // the start of its line on standard error
+    QTest::newRow("2000 x 1") << Fixtures + "wide_2000x1.png" << QString();
+    QTest::newRow("EXIF directory offset wraps round")
+        << pictures + "exif_wrapped_ifd.jpg" << QString();
+    QTest::newRow("JPEG cut short") << pictures + "truncated.jpg"
+                                    << "Damaged, printed only as far as it could be read: ";
+    QTest::newRow("20000 x 20000") << Fixtures + "huge_20000x20000.png"
+                                   << "Cannot read the picture ";
+    QTest::newRow("FlashPix tiles larger than the picture")
+        << pictures + "fpx_thin_tiles.pix" << QString();
+    QTest::newRow("DXF insert bomb") << pictures + "dxf_insert_bomb.dxf"
+                                     << "Cannot read the picture ";
+}
+
+void TestPdfExport::troublesomePicturesPrintBesideOthers()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, named);
+    Doc doc;
+    doc.setPrintScale(Unit::Inch);
+    doc.DefaultPhoto().setPrintScale(Unit::Inch);
+    doc.DefaultPhoto().setPrintWidth(3);
+    doc.DefaultPhoto().setPrintHeight(3);
+    doc.DefaultLabel().setPrintScale(Unit::Inch);
+    doc.Add(QFileInfo(path).fileName(), QFileInfo(path).path() + QLatin1Char('/'));
+    doc.Add(QStringLiteral("red_300x200.png"), Fixtures);
+    const QString album = m_dir->filePath(QStringLiteral("album.kvd"));
+    QVERIFY(DocFile::SaveDOCFile(doc, album));
+
+    QString messages;
+    QTextStream err(&messages);
+    const QString pdf = m_dir->filePath(QStringLiteral("out.pdf"));
+    QCOMPARE(PrintDocumentToPdf(album, pdf, err), 0);
+    // Small pictures print soft, which is not the trouble looked for here.
+    QStringList lines;
+    for (const QString &line : messages.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.contains(QDir::toNativeSeparators(path)) &&
+            !line.startsWith(QLatin1String("Below ")))
+            lines << line;
+    if (named.isEmpty()) {
+        QVERIFY2(lines.isEmpty(), qPrintable(messages));
+    } else {
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(named + QDir::toNativeSeparators(path)),
+                 qPrintable(lines.first()));
+    }
+    const QList<QImage> pages = RenderedPages(pdf);
+    if (pages.isEmpty())
+        QSKIP("pdftoppm is needed to look at the printed page");
+    QCOMPARE(pages.size(), 1);
+    int red = 0;
+    for (int y = 0; y < pages[0].height(); ++y)
+        for (int x = 0; x < pages[0].width(); ++x)
+            red += qRed(pages[0].pixel(x, y)) > 200 && qGreen(pages[0].pixel(x, y)) < 60;
+    QVERIFY2(red > 1000, qPrintable(QString::number(red))); // the plain picture printed
 }
 
 void TestPdfExport::unreadableLayoutValuesAreNamed()

@@ -9,6 +9,7 @@
 #include "PrintResolution.h"
 #include "QtPrinterSystem.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -100,6 +101,8 @@ private slots:
     void pixelSizeFromHeaders();
     void exifTurnedPictureCountsUpright();
     void checkListsSoftAndUnreadablePictures();
+    void checkNamesDamagedAndTooLargePictures_data();
+    void checkNamesDamagedAndTooLargePictures();
     void rendererAndCheckAgree();
     void badgesOnlyOnThePreview();
     void markLines_data();
@@ -234,10 +237,10 @@ void TestPrintGuards::checkListsSoftAndUnreadablePictures()
     QCOMPARE(warnings.size(), 2);
     QCOMPARE(warnings[0].path, Fixtures + "blue_100x100.png");
     QCOMPARE(warnings[0].position, 2);
-    QVERIFY(!warnings[0].unreadable);
+    QCOMPARE(warnings[0].problem, PictureWarning::Problem::LowResolution);
     QCOMPARE(warnings[0].ppi, 50);
     QCOMPARE(warnings[1].path, dir.filePath(QStringLiteral("gone.png")));
-    QVERIFY(warnings[1].unreadable);
+    QCOMPARE(warnings[1].problem, PictureWarning::Problem::Unreadable);
     const QStringList lines = PictureWarningLines(warnings);
     QCOMPARE(lines, QStringList({Fixtures + "blue_100x100.png: 50 ppi",
                                  dir.filePath(QStringLiteral("gone.png")) + ": cannot be read"}));
@@ -246,6 +249,55 @@ void TestPrintGuards::checkListsSoftAndUnreadablePictures()
     Plain(doc, 0.6f, 0.1f);
     QVERIFY(control.PrepareLayout().ok());
     QCOMPARE(control.CheckPictures().size(), 1);
+}
+
+// Pictures that would print wrong whatever the cell: named with the reason,
+// from the headers and the file's tail alone.
+void TestPrintGuards::checkNamesDamagedAndTooLargePictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("JPEG cut short")
+        << PictureFixtures + "truncated.jpg"
+        << PictureFixtures + "truncated.jpg: damaged, prints only in part";
+    QTest::newRow("20000 x 20000")
+        << Fixtures + "huge_20000x20000.png"
+        << Fixtures + "huge_20000x20000.png: too large (20000 x 20000 pixels)";
+    QTest::newRow("whole JPEG") << PictureFixtures + "quad.jpg" << QString();
+    QTest::newRow("whole PNG") << Fixtures + "wide_2000x1.png" << QString();
+    // As phones store a short video behind the picture.
+    QTest::newRow("JPEG with other data behind its end") << QString() << QString();
+}
+
+void TestPrintGuards::checkNamesDamagedAndTooLargePictures()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    if (path.isEmpty()) {
+        QFile source(PictureFixtures + "quad.jpg");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray trailer;
+        quint32 state = 12345;
+        for (int i = 0; i < 100000; ++i) {
+            state = state * 1103515245u + 12345u;
+            trailer.append(char(state >> 24));
+        }
+        trailer.replace(QByteArray("\xFF\xD9", 2), QByteArray("\xFF\xE9", 2));
+        const QByteArray bytes = source.readAll() + trailer;
+        path = dir.filePath(QStringLiteral("video.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    NoPrinterSystem none;
+    DocControl control(none);
+    Doc &doc = control.aDoc();
+    Plain(doc, 0.2f, 0.1f); // small cells: no picture here prints soft
+    const QFileInfo file(path);
+    doc.Add(file.fileName(), file.path() + QLatin1Char('/'));
+    QVERIFY(control.PrepareLayout().ok());
+    const QStringList lines = PictureWarningLines(control.CheckPictures());
+    QCOMPARE(lines, line.isEmpty() ? QStringList() : QStringList{line});
 }
 
 void TestPrintGuards::rendererAndCheckAgree()

@@ -684,7 +684,10 @@ void TestPrintUi::longWarningListIsCut()
 {
     QList<PictureWarning> warnings;
     for (int i = 0; i < 20; ++i)
-        warnings.append({i + 1, QStringLiteral("/photos/%1.jpg").arg(i), i % 3 == 0, 40 + i});
+        warnings.append({i + 1, QStringLiteral("/photos/%1.jpg").arg(i),
+                         i % 3 == 0 ? PictureWarning::Problem::Unreadable
+                                    : PictureWarning::Problem::LowResolution,
+                         40 + i, QSize()});
     const QStringList lines = PictureWarningText(warnings).split(QLatin1Char('\n'));
     QCOMPARE(lines.filter(QStringLiteral("/photos/")).size(), 15);
     QVERIFY(lines.contains(QStringLiteral("/photos/14.jpg: 54 ppi")));
