@@ -3,7 +3,9 @@
 
 #include "AreaShrinker.h"
 #include "PictureLimits.h"
+#include "TiffReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTransform>
 #include <csetjmp>
@@ -15,6 +17,9 @@
 
 namespace kelvora {
 namespace {
+
+constexpr quint16 Orientation = 0x0112;
+constexpr quint16 TypeShort = 3;
 
 bool HasJpegExtension(const QString &path)
 {
@@ -29,6 +34,7 @@ struct ErrorManager
 {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
+    bool damaged = false; // the data ended or broke off before the picture did
 };
 
 [[noreturn]] void JumpOnError(j_common_ptr info)
@@ -36,8 +42,15 @@ struct ErrorManager
     std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
 }
 
-void Silence(j_common_ptr, int)
-{}
+// Warnings stay quiet; the ones that mean lost pixels are remembered.
+void Silence(j_common_ptr info, int level)
+{
+    if (level >= 0)
+        return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC)
+        reinterpret_cast<ErrorManager *>(info->err)->damaged = true;
+}
 
 // Streams a file to libjpeg in large reads. libjpeg's own stdio source
 // reads 4 KB at a time, and its Huffman decoder takes its fast path only
@@ -292,44 +305,29 @@ std::FILE *OpenJpeg(const QString &path)
 
 ReducedJpeg Finish(Session &session, QSize box);
 
-quint32 Read(const uchar *p, int bytes, bool little)
-{
-    quint32 v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v |= quint32(p[little ? i : bytes - 1 - i]) << (8 * i);
-    return v;
-}
-
 } // namespace
 
 int ExifOrientation(const QByteArray &app1)
 {
     static const char exifHead[] = {'E', 'x', 'i', 'f', 0, 0};
-    if (app1.size() < 6 + 8 || !app1.startsWith(QByteArray::fromRawData(exifHead, 6)))
+    if (!app1.startsWith(QByteArray::fromRawData(exifHead, 6)))
         return 1;
-    const auto *tiff = reinterpret_cast<const uchar *>(app1.constData()) + 6;
-    const qsizetype size = app1.size() - 6;
-    bool little;
-    if (tiff[0] == 'I' && tiff[1] == 'I')
-        little = true;
-    else if (tiff[0] == 'M' && tiff[1] == 'M')
-        little = false;
-    else
+    // The one checked TIFF walk, rather than pointer arithmetic on offsets the
+    // file chooses.
+    QByteArray bytes = app1;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<TiffReader> tiff = TiffReader::Open(buffer, 6);
+    if (!tiff)
         return 1;
-    const quint32 ifd = Read(tiff + 4, 4, little);
-    if (ifd + 2 > quint64(size))
+    const QByteArray entry = tiff->entry(tiff->firstIfd(), Orientation);
+    if (entry.isEmpty())
         return 1;
-    const quint32 entries = Read(tiff + ifd, 2, little);
-    for (quint32 i = 0; i < entries; ++i) {
-        const quint64 at = ifd + 2 + quint64(i) * 12;
-        if (at + 12 > quint64(size))
-            break;
-        if (Read(tiff + at, 2, little) == 0x0112 && Read(tiff + at + 2, 2, little) == 3) {
-            const int value = int(Read(tiff + at + 8, 2, little));
-            return value >= 1 && value <= 8 ? value : 1;
-        }
-    }
-    return 1;
+    const auto *e = reinterpret_cast<const uchar *>(entry.constData());
+    if (tiff->u16(e + 2) != TypeShort)
+        return 1;
+    const int value = tiff->u16(e + 8);
+    return value >= 1 && value <= 8 ? value : 1;
 }
 
 QImage ApplyExifOrientation(const QImage &image, int orientation)
@@ -414,6 +412,7 @@ ReducedJpeg Finish(Session &session, QSize box)
     const bool sideways = TurnsSideways(session.orientation);
     out.sourceSize = sideways ? session.stored.transposed() : session.stored;
     out.grey = session.grey;
+    out.damaged = session.error.damaged;
     QImage image = std::move(session.image);
     const QSize fitted = FitInside(out.sourceSize, box);
     const QSize storedFit = sideways ? fitted.transposed() : fitted;

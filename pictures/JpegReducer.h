@@ -10,9 +10,10 @@ namespace kelvora {
 
 struct ReducedJpeg
 {
-    QImage image;      // upright (EXIF orientation applied), fitted inside the box
-    QSize sourceSize;  // the upright picture's full size
-    bool grey = false; // stored as one grey channel
+    QImage image;         // upright (EXIF orientation applied), fitted inside the box
+    QSize sourceSize;     // the upright picture's full size
+    bool grey = false;    // stored as one grey channel
+    bool damaged = false; // cut short or broken: only part of it was decoded
 };
 
 // The fast way through a camera file for any reduced view: decodes a JPEG at the smallest

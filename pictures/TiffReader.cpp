@@ -32,8 +32,13 @@ std::optional<TiffReader> TiffReader::Open(QIODevice &device, qint64 base)
     return tiff;
 }
 
-QByteArray TiffReader::read(quint32 offset, qint64 size) const
+QByteArray TiffReader::read(qint64 offset, qint64 size) const
 {
+    // Compared by subtraction: an offset near the top of its range must not
+    // wrap round to a small one.
+    const qint64 available = m_device->size() - m_base;
+    if (offset < 0 || size < 0 || offset > available || size > available - offset)
+        return {};
     if (!m_device->seek(m_base + offset))
         return {};
     QByteArray bytes = m_device->read(size);
@@ -48,7 +53,7 @@ QByteArray TiffReader::entries(quint32 ifd) const
     const int count = u16(reinterpret_cast<const uchar *>(countBytes.constData()));
     if (count > MaxIfdEntries)
         return {};
-    return read(ifd + 2, qint64(count) * EntrySize);
+    return read(qint64(ifd) + 2, qint64(count) * EntrySize);
 }
 
 QByteArray TiffReader::entry(quint32 ifd, quint16 tag) const

@@ -27,7 +27,7 @@ public:
 
     quint32 firstIfd() const { return m_firstIfd; }
     // Exactly `size` bytes at a TIFF offset, or nothing.
-    QByteArray read(quint32 offset, qint64 size) const;
+    QByteArray read(qint64 offset, qint64 size) const;
     // The 12-byte entries of the IFD at `ifd`, back to back; nothing when
     // they cannot be read or there are too many to be a real directory.
     QByteArray entries(quint32 ifd) const;

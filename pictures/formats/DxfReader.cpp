@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringList>
 #include <cmath>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -16,9 +17,13 @@ namespace kelvora::formats {
 
 namespace {
 
-// Bounds for what block references may expand into.
+// Bounds for what block references may expand into. Blocks that insert
+// each other multiply: ten references ten levels deep are ten billion
+// copies, even of an empty block, so the copies are counted as well as
+// what they draw.
 constexpr int kMaxInsertDepth = 8;
 constexpr qint64 kMaxElements = 5'000'000;
+constexpr qint64 kMaxPlacedBlocks = 200'000;
 constexpr int kMaxArrayCells = 10'000;
 
 QString decodeText(const std::string &raw)
@@ -341,47 +346,92 @@ private:
     std::string m_mtextChunks;
 };
 
+// Why expanding the block references stopped.
+enum class Expansion
+{
+    Done,
+    TooDeep,
+    TooMany,
+    Circular,
+};
+
 class Expander
 {
 public:
     explicit Expander(const Collector &c) : m_c(c) {}
 
-    bool expand(const QList<Insert> &inserts, const QTransform &outer, DxfDrawing *into, int depth)
+    Expansion expand(const QList<Insert> &inserts, const QTransform &outer, DxfDrawing *into)
     {
-        if (depth > kMaxInsertDepth)
-            return true; // a block that refers to itself; draw what we have
         for (const Insert &ins : inserts) {
-            const auto block = m_c.blocks.value(QString::fromStdString(ins.block));
+            const QString name = QString::fromStdString(ins.block);
+            const auto block = m_c.blocks.value(name);
             if (!block)
                 continue;
+            if (m_open.size() >= kMaxInsertDepth)
+                return Expansion::TooDeep;
+            if (m_open.contains(name))
+                return Expansion::Circular;
             if (qint64(ins.cols) * ins.rows > kMaxArrayCells)
-                return false;
-            for (int row = 0; row < ins.rows; ++row) {
-                for (int col = 0; col < ins.cols; ++col) {
-                    QTransform t;
-                    t.rotate(ins.angleDeg);
-                    const QPointF offset =
-                        t.map(QPointF(col * ins.colSpacing, row * ins.rowSpacing));
-                    QTransform place;
-                    place.translate(ins.at.x() + offset.x(), ins.at.y() + offset.y());
-                    place.rotate(ins.angleDeg);
-                    place.scale(ins.sx, ins.sy);
-                    place.translate(-block->base.x(), -block->base.y());
-                    const QTransform total = place * ins.ocs * outer;
-                    if (into->elementCount() + block->drawing.elementCount() > kMaxElements)
-                        return false;
-                    into->append(block->drawing, total);
-                    if (!expand(block->inserts, total, into, depth + 1))
-                        return false;
-                }
-            }
+                return Expansion::TooMany;
+            m_open.append(name);
+            const Expansion placed = placeArray(ins, *block, outer, into);
+            m_open.removeLast();
+            if (placed != Expansion::Done)
+                return placed;
         }
-        return true;
+        return Expansion::Done;
     }
 
 private:
+    Expansion placeArray(const Insert &ins, const Block &block, const QTransform &outer,
+                         DxfDrawing *into)
+    {
+        for (int row = 0; row < ins.rows; ++row) {
+            for (int col = 0; col < ins.cols; ++col) {
+                if (++m_placed > kMaxPlacedBlocks ||
+                    into->elementCount() + block.drawing.elementCount() > kMaxElements)
+                    return Expansion::TooMany;
+                QTransform t;
+                t.rotate(ins.angleDeg);
+                const QPointF offset = t.map(QPointF(col * ins.colSpacing, row * ins.rowSpacing));
+                QTransform place;
+                place.translate(ins.at.x() + offset.x(), ins.at.y() + offset.y());
+                place.rotate(ins.angleDeg);
+                place.scale(ins.sx, ins.sy);
+                place.translate(-block.base.x(), -block.base.y());
+                const QTransform total = place * ins.ocs * outer;
+                into->append(block.drawing, total);
+                const Expansion inner = expand(block.inserts, total, into);
+                if (inner != Expansion::Done)
+                    return inner;
+            }
+        }
+        return Expansion::Done;
+    }
+
     const Collector &m_c;
+    QStringList m_open; // the blocks being expanded, outermost first
+    qint64 m_placed = 0;
 };
+
+QString ExpansionError(Expansion why)
+{
+    switch (why) {
+    case Expansion::TooDeep:
+        return QStringLiteral("The drawing's blocks are nested more than %1 deep.")
+            .arg(kMaxInsertDepth);
+    case Expansion::TooMany:
+        return QStringLiteral("The drawing is too complex to show: its blocks are placed more "
+                              "than %1 times or draw more than %2 elements.")
+            .arg(kMaxPlacedBlocks)
+            .arg(kMaxElements);
+    case Expansion::Circular:
+        return QStringLiteral("The drawing's blocks insert each other in a circle.");
+    case Expansion::Done:
+        break;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -406,8 +456,9 @@ bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
         collector.finish();
         *drawing = collector.modelSpace;
         Expander expander(collector);
-        if (!expander.expand(collector.modelInserts, QTransform(), drawing, 0)) {
-            *error = QStringLiteral("The drawing is too complex to show.");
+        if (const Expansion why = expander.expand(collector.modelInserts, QTransform(), drawing);
+            why != Expansion::Done) {
+            *error = ExpansionError(why);
             return false;
         }
     } catch (const std::exception &) {

@@ -24,6 +24,9 @@ namespace {
 constexpr int kStreamPreamble = 28;
 constexpr int kMaxTileSide = 4096;
 constexpr int kMaxResolutions = 64;
+// Real files use 64 x 64 tiles, so even the largest picture allowed needs
+// fewer; every tile costs a decoder set-up, whatever its size.
+constexpr qint64 kMaxTiles = 65536;
 constexpr qint64 kMaxStreamBytes = qint64(512) * 1024 * 1024;
 
 enum ColourSpace
@@ -161,7 +164,7 @@ bool parseLevelHeader(Level *l)
         return false;
     l->tilesAcross = int((qint64(l->width) + l->tileWidth - 1) / l->tileWidth);
     l->tilesDown = int((qint64(l->height) + l->tileHeight - 1) / l->tileHeight);
-    if (qint64(l->tilesAcross) * l->tilesDown != tiles)
+    if (qint64(l->tilesAcross) * l->tilesDown != tiles || tiles > kMaxTiles)
         return false;
     return l->tableOffset + qint64(tiles) * l->entryLength <= h.size();
 }
@@ -269,8 +272,10 @@ void jpegFailed(j_common_ptr info)
 void jpegQuiet(j_common_ptr, int)
 {}
 
-// Decodes one JPEG tile into interleaved samples without colour conversion;
-// tables, when given, is an abbreviated stream with the coding tables.
+// Decodes the top left width x height of one JPEG tile into interleaved
+// samples (row stride width) without colour conversion; tables, when given,
+// is an abbreviated stream with the coding tables. Only what the picture
+// shows is decoded: a tile may be far larger than the picture it belongs to.
 bool decodeJpegTile(const QByteArray &tables, const QByteArray &tile, int width, int height,
                     int channels, std::vector<quint8> *samples)
 {
@@ -281,6 +286,7 @@ bool decodeJpegTile(const QByteArray &tables, const QByteArray &tile, int width,
     errors.base.emit_message = jpegQuiet;
     // Sized before setjmp: nothing below may change what a jump back would need.
     std::vector<JSAMPLE> row(size_t(kMaxTileSide) * 4);
+    samples->assign(size_t(width) * size_t(height) * size_t(channels), 0);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -301,21 +307,88 @@ bool decodeJpegTile(const QByteArray &tables, const QByteArray &tile, int width,
     info.jpeg_color_space = JCS_UNKNOWN;
     info.out_color_space = JCS_UNKNOWN;
     jpeg_start_decompress(&info);
-    samples->assign(size_t(width) * size_t(height) * size_t(channels), 0);
-    const int copyWidth = std::min(int(info.output_width), width);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {row.data()};
-        const int y = int(info.output_scanline);
-        jpeg_read_scanlines(&info, rows, 1);
-        if (y < height)
-            std::copy_n(row.data(), size_t(copyWidth) * size_t(channels),
-                        samples->data() + size_t(y) * size_t(width) * size_t(channels));
+    if (int(info.output_width) > width) {
+        JDIMENSION left = 0, cropped = JDIMENSION(width);
+        jpeg_crop_scanline(&info, &left, &cropped);
     }
-    jpeg_finish_decompress(&info);
+    const int copyWidth = std::min(int(info.output_width), width);
+    const int rows = std::min(int(info.output_height), height);
+    while (int(info.output_scanline) < rows) {
+        JSAMPROW rowPointer[1] = {row.data()};
+        const int y = int(info.output_scanline);
+        jpeg_read_scanlines(&info, rowPointer, 1);
+        std::copy_n(row.data(), size_t(copyWidth) * size_t(channels),
+                    samples->data() + size_t(y) * size_t(width) * size_t(channels));
+    }
+    // The rows below the picture are never decoded.
     jpeg_destroy_decompress(&info);
     return true;
 }
 
+// The samples of one tile's visible part (the top left w x h; a tile may
+// reach past the picture's edge), interleaved with row stride w.
+bool tileSamples(const Level &level, const QByteArray &data, const PropertySet &contents,
+                 const ColourPlan &plan, qint64 entry, QSize visible, std::vector<quint8> *samples,
+                 bool *jpegConverted, QString *error)
+{
+    const int w = visible.width(), h = visible.height(), channels = level.channels;
+    const qint64 offset = qint64(u32(level.header, entry)) + kStreamPreamble;
+    const qint64 size = qint32(u32(level.header, entry + 4));
+    const quint32 compression = u32(level.header, entry + 8);
+    const quint32 subtype = u32(level.header, entry + 12);
+    *jpegConverted = false;
+    if (compression == 0) {
+        const qint64 stride = qint64(level.tileWidth) * channels;
+        const qint64 whole = stride * level.tileHeight;
+        if (offset < 0 || whole > data.size() - offset) {
+            *error = QStringLiteral("The FlashPix picture is incomplete.");
+            return false;
+        }
+        samples->resize(size_t(w) * size_t(h) * size_t(channels));
+        for (int y = 0; y < h; ++y)
+            std::copy_n(data.constData() + offset + y * stride, size_t(w) * size_t(channels),
+                        samples->data() + size_t(y) * size_t(w) * size_t(channels));
+        return true;
+    }
+    if (compression == 1) {
+        samples->resize(size_t(w) * size_t(h) * size_t(channels));
+        for (size_t i = 0; i < samples->size(); ++i)
+            (*samples)[i] = quint8(subtype >> (8 * (i % size_t(channels))));
+        return true;
+    }
+    if (compression != 2) {
+        *error = QStringLiteral("The FlashPix picture uses an unknown compression.");
+        return false;
+    }
+    if (size <= 0 || offset < 0 || size > data.size() - offset) {
+        *error = QStringLiteral("The FlashPix picture is incomplete.");
+        return false;
+    }
+    *jpegConverted = ((subtype >> 16) & 0xFF) != 0;
+    const quint32 table = subtype >> 24;
+    QByteArray tables;
+    if (table != 0) {
+        tables = contents.blob(0x03000001u | (table << 16));
+        if (tables.isEmpty()) {
+            *error = QStringLiteral("The FlashPix picture lacks its JPEG tables.");
+            return false;
+        }
+    }
+    if (!decodeJpegTile(tables, data.mid(offset, size), w, h, channels, samples)) {
+        *error = QStringLiteral("A JPEG tile of the FlashPix picture is damaged.");
+        return false;
+    }
+    // With opacity the coder also inverted the colour channels.
+    if (*jpegConverted && channels == 4 && plan.space == NifRgb) {
+        for (size_t i = 0; i < samples->size(); i += 4)
+            for (int c = 0; c < 3; ++c)
+                (*samples)[i + size_t(c)] = quint8(255 - (*samples)[i + size_t(c)]);
+    }
+    return true;
+}
+
+// Every tile's work is bounded by the part of the picture it covers, so the
+// whole decode costs about the picture's area whatever the tiles claim.
 bool decodeLevel(const Level &level, const QByteArray &data, const PropertySet &contents,
                  QImage *image, QString *error)
 {
@@ -329,67 +402,23 @@ bool decodeLevel(const Level &level, const QByteArray &data, const PropertySet &
     }
     const int tw = level.tileWidth;
     const int th = level.tileHeight;
-    const qsizetype tileSamples = qsizetype(tw) * th * level.channels;
     std::vector<quint8> samples;
-    std::vector<QRgb> pixels(size_t(tw) * size_t(th));
     for (int ty = 0; ty < level.tilesDown; ++ty) {
         for (int tx = 0; tx < level.tilesAcross; ++tx) {
             const qint64 entry =
-                level.tableOffset + qint64(ty * level.tilesAcross + tx) * level.entryLength;
-            const qint64 offset = qint64(u32(level.header, entry)) + kStreamPreamble;
-            const qint64 size = qint32(u32(level.header, entry + 4));
-            const quint32 compression = u32(level.header, entry + 8);
-            const quint32 subtype = u32(level.header, entry + 12);
-            bool jpegConverted = false;
-            if (compression == 0) {
-                if (offset < 0 || offset + tileSamples > data.size()) {
-                    *error = QStringLiteral("The FlashPix picture is incomplete.");
-                    return false;
-                }
-                samples.assign(data.constData() + offset, data.constData() + offset + tileSamples);
-            } else if (compression == 1) {
-                samples.resize(size_t(tileSamples));
-                for (qsizetype i = 0; i < tileSamples; ++i)
-                    samples[size_t(i)] = quint8(subtype >> (8 * (i % level.channels)));
-            } else if (compression == 2) {
-                if (size <= 0 || offset < 0 || offset + size > data.size()) {
-                    *error = QStringLiteral("The FlashPix picture is incomplete.");
-                    return false;
-                }
-                jpegConverted = ((subtype >> 16) & 0xFF) != 0;
-                const quint32 table = subtype >> 24;
-                QByteArray tables;
-                if (table != 0) {
-                    tables = contents.blob(0x03000001u | (table << 16));
-                    if (tables.isEmpty()) {
-                        *error = QStringLiteral("The FlashPix picture lacks its JPEG tables.");
-                        return false;
-                    }
-                }
-                if (!decodeJpegTile(tables, data.mid(offset, size), tw, th, level.channels,
-                                    &samples)) {
-                    *error = QStringLiteral("A JPEG tile of the FlashPix picture is damaged.");
-                    return false;
-                }
-                // With opacity the coder also inverted the colour channels.
-                if (jpegConverted && level.channels == 4 && plan.space == NifRgb) {
-                    for (size_t i = 0; i < samples.size(); i += 4)
-                        for (int c = 0; c < 3; ++c)
-                            samples[i + size_t(c)] = quint8(255 - samples[i + size_t(c)]);
-                }
-            } else {
-                *error = QStringLiteral("The FlashPix picture uses an unknown compression.");
-                return false;
-            }
-            samplesToPixels(samples.data(), level.channels, plan, jpegConverted, pixels.data(),
-                            tw * th);
+                level.tableOffset + (qint64(ty) * level.tilesAcross + tx) * level.entryLength;
             const int x0 = tx * tw;
             const int y0 = ty * th;
-            const int w = std::min(tw, level.width - x0);
-            const int h = std::min(th, level.height - y0);
-            for (int y = 0; y < h; ++y)
-                std::copy_n(pixels.data() + size_t(y) * size_t(tw), w,
-                            reinterpret_cast<QRgb *>(image->scanLine(y0 + y)) + x0);
+            const QSize visible(std::min(tw, level.width - x0), std::min(th, level.height - y0));
+            bool jpegConverted = false;
+            if (!tileSamples(level, data, contents, plan, entry, visible, &samples, &jpegConverted,
+                             error))
+                return false;
+            const size_t rowSamples = size_t(visible.width()) * size_t(level.channels);
+            for (int y = 0; y < visible.height(); ++y)
+                samplesToPixels(
+                    samples.data() + size_t(y) * rowSamples, level.channels, plan, jpegConverted,
+                    reinterpret_cast<QRgb *>(image->scanLine(y0 + y)) + x0, visible.width());
         }
     }
     return true;

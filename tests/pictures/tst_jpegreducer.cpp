@@ -143,6 +143,8 @@ private slots:
     void shrunkLikeAWholeDecodeScaled_data();
     void shrunkLikeAWholeDecodeScaled();
     void longSegmentsAndCutFiles();
+    void orientationOfHostileExif_data();
+    void orientationOfHostileExif();
 
 private:
     QString write(const QString &name, const QByteArray &bytes)
@@ -355,6 +357,41 @@ void TestJpegReducer::longSegmentsAndCutFiles()
     QVERIFY(bottomMean > 10); // the missing half is not made up
     Q_UNUSED(topMean);
     Q_UNUSED(bottomWorst);
+}
+
+// An APP1 body ("Exif", two NULs, then TIFF) whose first IFD sits where
+// ifdOffset says and claims `count` entries; one orientation entry follows
+// the count when it fits.
+QByteArray HostileExif(quint32 ifdOffset, quint16 count)
+{
+    QByteArray body("Exif\0\0II\x2a\0", 10);
+    for (int i = 0; i < 4; ++i)
+        body.append(char((ifdOffset >> (8 * i)) & 0xff));
+    body.append(char(count & 0xff)).append(char(count >> 8));
+    body.append(QByteArray("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12));
+    return body;
+}
+
+// Offsets near the top of their range used to wrap round to small ones and
+// send the walk far outside the block.
+void TestJpegReducer::orientationOfHostileExif_data()
+{
+    QTest::addColumn<QByteArray>("app1");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("plain") << HostileExif(8, 1) << 6;
+    QTest::newRow("IFD offset wraps to 0") << HostileExif(0xfffffffe, 1) << 1;
+    QTest::newRow("IFD offset wraps to 1") << HostileExif(0xffffffff, 1) << 1;
+    QTest::newRow("IFD just past the end") << HostileExif(22, 1) << 1;
+    QTest::newRow("more entries than bytes") << HostileExif(8, 0xffff) << 1;
+    QTest::newRow("cut inside the entry") << HostileExif(8, 1).left(20) << 1;
+    QTest::newRow("cut inside the header") << HostileExif(8, 1).left(9) << 1;
+}
+
+void TestJpegReducer::orientationOfHostileExif()
+{
+    QFETCH(QByteArray, app1);
+    QFETCH(int, orientation);
+    QCOMPARE(ExifOrientation(app1), orientation);
 }
 
 QTEST_MAIN(TestJpegReducer)
