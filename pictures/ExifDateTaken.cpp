@@ -143,6 +143,11 @@ QDateTime ReadDateTaken(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return ReadDateTaken(file);
+}
+
+QDateTime ReadDateTaken(QIODevice &file)
+{
     const QByteArray magic = file.peek(8);
     if (magic.startsWith("\xFF\xD8"))
         return FromJpeg(file);

@@ -14,6 +14,8 @@ namespace kelvora {
 // PNG's eXIf chunk. Invalid when the file holds no such value, a blank or
 // all-zero one, or cannot be read; other formats give invalid too.
 QDateTime ReadDateTaken(const QString &path);
+// The same for a whole file's bytes on an open device.
+QDateTime ReadDateTaken(QIODevice &file);
 
 // The same for a TIFF structure (a TIFF file, or an EXIF block after its
 // "Exif\0\0" head) starting at offset base of device.

@@ -242,7 +242,8 @@ struct HeaderSession
 {
     jpeg_decompress_struct info{};
     ErrorManager error{};
-    std::FILE *file = nullptr;
+    std::FILE *file = nullptr; // read from here when set, else from bytes
+    QByteArray bytes;
     JpegHeader header;
 
     ~HeaderSession()
@@ -263,7 +264,11 @@ bool ReadHeader(HeaderSession *s)
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, s->file);
+    if (s->file)
+        jpeg_stdio_src(&info, s->file);
+    else
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(s->bytes.constData()),
+                     static_cast<unsigned long>(s->bytes.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
     jpeg_read_header(&info, TRUE);
     const bool plain = info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_GRAYSCALE;
@@ -368,6 +373,17 @@ std::optional<JpegHeader> ReadJpegHeader(const QString &path)
     auto session = std::make_unique<HeaderSession>();
     session->file = OpenJpeg(path);
     if (!session->file || !ReadHeader(session.get()))
+        return std::nullopt;
+    return session->header;
+}
+
+std::optional<JpegHeader> ReadJpegHeader(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("\xff\xd8\xff"))
+        return std::nullopt;
+    auto session = std::make_unique<HeaderSession>();
+    session->bytes = bytes;
+    if (!ReadHeader(session.get()))
         return std::nullopt;
     return session->header;
 }

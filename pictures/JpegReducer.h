@@ -38,6 +38,8 @@ struct JpegHeader
 // What a JPEG's headers say, read without decoding any pixels (only the
 // file's first kilobytes are read); nothing when it is no plain JPEG.
 std::optional<JpegHeader> ReadJpegHeader(const QString &path);
+// The same for a JPEG's bytes in memory.
+std::optional<JpegHeader> ReadJpegHeader(const QByteArray &bytes);
 
 // The EXIF orientation (1 to 8) in an APP1 segment's payload; 1 when absent.
 int ExifOrientation(const QByteArray &app1);

@@ -157,6 +157,11 @@ Resolution ProbeResolution(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    return ProbeResolution(file);
+}
+
+Resolution ProbeResolution(QIODevice &file)
+{
     const QByteArray magic = file.peek(8);
     if (magic.startsWith("\xFF\xD8"))
         return ProbeJpeg(file);

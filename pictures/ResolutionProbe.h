@@ -17,6 +17,8 @@ struct Resolution
 // headers; 0 where the file says nothing. Qt's readers cannot tell "not
 // stated" from their own default, so the headers are read here.
 Resolution ProbeResolution(const QString &path);
+// The same for a whole file's bytes on an open device.
+Resolution ProbeResolution(QIODevice &file);
 
 // The same for a TIFF structure (a TIFF file, or the EXIF block of a JPEG)
 // starting at offset base of device.

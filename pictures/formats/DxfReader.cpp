@@ -480,6 +480,11 @@ bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
 
 } // namespace
 
+bool DxfReader::parseHere(const QByteArray &data, DxfDrawing *drawing, QString *error)
+{
+    return parseDrawing(data, drawing, error);
+}
+
 bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error)
 {
     const IsolatedResult result = runIsolated([&data](QByteArray *out, QString *why) {

@@ -16,6 +16,9 @@ class DxfReader
 public:
     // Returns false with a readable reason when the file holds no drawing.
     bool read(const QByteArray &data, DxfDrawing *drawing, QString *error);
+    // The same parse in this process, for callers that are their own
+    // isolation (the fuzzing harness).
+    static bool parseHere(const QByteArray &data, DxfDrawing *drawing, QString *error);
 };
 
 } // namespace kelvora::formats

@@ -13,6 +13,8 @@ namespace kelvora {
 namespace {
 
 constexpr png_uint_32 LargestSide = 4096;
+// The most libpng may unpack from one compressed text chunk or profile.
+constexpr png_alloc_size_t LargestChunk = 1 << 20;
 
 void Silence(png_structp, png_const_charp)
 {}
@@ -58,6 +60,24 @@ void TakeText(png_structp png, png_infop info, QImage &image)
         image.setText(key, international ? QString::fromUtf8(text[i].text, length)
                                          : QString::fromLatin1(text[i].text, length));
     }
+}
+
+// Whether every chunk up to IEND lies within the bytes. libpng trusts a
+// chunk's stated length and allocates and clears that much (up to 2 GB for
+// a text chunk) before it finds the file far shorter.
+bool ChunksFit(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype at = 8;
+    while (bytes.size() - at >= 12) {
+        const quint32 length = png_get_uint_32(data + at);
+        if (length > quint32(bytes.size() - at - 12))
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
 }
 
 bool Decode(ReadSession *s)
@@ -193,13 +213,16 @@ bool Encode(WriteSession *s)
 
 QImage DecodeThumbnailPng(const QByteArray &bytes)
 {
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8))
+    if (bytes.size() < 8 ||
+        png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.constData()), 0, 8) ||
+        !ChunksFit(bytes))
         return {};
     auto s = std::make_unique<ReadSession>();
     s->bytes = bytes;
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, Silence);
     if (!s->png)
         return {};
+    png_set_chunk_malloc_max(s->png, LargestChunk);
     s->info = png_create_info_struct(s->png);
     if (!s->info || !Decode(s.get()))
         return {};
