@@ -207,14 +207,15 @@ QString runtimeFolder()
     return ChooseRuntimeFolder().path;
 }
 
+// Without a safe folder there is no path, never one at the file system's root.
 QString lockPath(const QString &folder)
 {
-    return folder + QStringLiteral("/instance.lock");
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/instance.lock");
 }
 
 QString socketPath(const QString &folder)
 {
-    return folder + QStringLiteral("/link");
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/link");
 }
 
 QByteArray encode(const QString &commandLine)
