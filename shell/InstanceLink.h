@@ -4,12 +4,13 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
-class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QTimer;
 
 namespace kelvora {
 
@@ -21,19 +22,55 @@ namespace InstanceLink {
 inline constexpr int kAttempts = 5;
 inline constexpr int kAttemptTimeoutMs = 10000;
 inline constexpr qint32 kMaxMessageBytes = 1 << 20;
+// Connections served at once; more are closed as they arrive, so that a
+// flood never uses up the descriptors the server needs for the next one.
+inline constexpr int kMaxConnections = 16;
+// A peer sends its whole message as soon as it is connected; one that has
+// not after this long is dropped and its place freed. The sender's pauses
+// between attempts add up to more than this, so a sender turned away by a
+// flood of idle connections gets in once they are dropped.
+inline constexpr int kIdleTimeoutMs = 3000;
+// How often the server makes sure it still listens where the next copy looks.
+inline constexpr int kWatchIntervalMs = 1000;
 
-// $XDG_RUNTIME_DIR/kelvora, created with mode 0700.
+// The folder for the lock and the socket: one that only this user can enter.
+struct RuntimeFolder
+{
+    // Empty when no safe place was found.
+    QString path;
+    // Why each place tried before it was not used; whole sentences for the user.
+    QStringList passedOver;
+};
+
+// Tries, in this order: $XDG_RUNTIME_DIR/kelvora, when $XDG_RUNTIME_DIR is a
+// real folder of this user with mode 0700; <temp>/kelvora-<uid> in a sticky
+// temporary folder; <cache>/kelvora-link-<host>. Each is created with mode
+// 0700 and used only when it is a real folder of this user with mode 0700,
+// so every start in the same environment finds the same one.
+RuntimeFolder ChooseRuntimeFolder();
+// Why `path` is not a folder private to this user; empty when it is one.
+QString NotPrivateBecause(const QString &path);
+
 QString runtimeFolder();
-QString lockPath();
-QString socketPath();
+QString lockPath(const QString &folder = runtimeFolder());
+QString socketPath(const QString &folder = runtimeFolder());
 
 // Frames a command line as a big-endian length and its UTF-8 bytes.
 QByteArray encode(const QString &commandLine);
 
+enum class SendResult
+{
+    Delivered,
+    // No server answered in any attempt.
+    NoAnswer,
+    // The socket is served by another user's process: nothing was sent.
+    StrangerServer
+};
+
 // Sends one command line and waits for its acknowledgement: at most
 // `attempts` tries of `timeoutMs` each. Never shows anything.
-bool SendCommand(const QString &commandLine, const QString &socketPath = socketPath(),
-                 int attempts = kAttempts, int timeoutMs = kAttemptTimeoutMs);
+SendResult SendCommand(const QString &commandLine, const QString &socketPath = socketPath(),
+                       int attempts = kAttempts, int timeoutMs = kAttemptTimeoutMs);
 
 } // namespace InstanceLink
 
@@ -41,18 +78,33 @@ bool SendCommand(const QString &commandLine, const QString &socketPath = socketP
 class InstanceLock
 {
 public:
+    enum class State
+    {
+        // This process now is the running copy.
+        Acquired,
+        // A live copy of this user holds the lock.
+        HeldByRunningCopy,
+        // Anything else: the lock file cannot be made or read (errorString).
+        Failed
+    };
+
     explicit InstanceLock(const QString &path = InstanceLink::lockPath());
     ~InstanceLock();
     InstanceLock(const InstanceLock &) = delete;
     InstanceLock &operator=(const InstanceLock &) = delete;
-    // True when this process now is the running copy.
-    bool tryLock();
+
+    State tryLock();
+    // After Failed: names the lock file and the reason.
+    QString errorString() const { return m_error; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    QString m_path;
+    QString m_error;
 };
 
 class CommandQueue;
+class CappedLocalServer;
 
 // Receives command lines from other copies. Each is answered as soon as it is
 // queued, so the sender never waits on a dialog of this copy; the queue
@@ -67,16 +119,28 @@ public:
     explicit InstanceServer(Dispatch dispatch, QObject *parent = nullptr);
     ~InstanceServer() override;
 
+    // Listens at socketPath from now on: when the socket is lost (closed by
+    // Qt after a failed accept, or its file removed), it listens there again.
     bool listen(const QString &socketPath = InstanceLink::socketPath());
+    bool isListening() const;
     QString errorString() const;
     CommandQueue &commands() const { return *m_commands; }
+
+signals:
+    // The socket was lost and is listening again.
+    void relistened();
 
 private:
     void onNewConnection();
     void onReadyRead(QLocalSocket *socket);
+    void dropIfIdle(QLocalSocket *socket);
+    bool socketFileIsThere() const;
+    void keepListening();
 
     CommandQueue *m_commands;
-    QLocalServer *m_server;
+    CappedLocalServer *m_server;
+    QTimer *m_watch;
+    QString m_path;
 };
 
 } // namespace kelvora

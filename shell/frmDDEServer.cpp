@@ -62,9 +62,9 @@ frmDDEServer::~frmDDEServer()
     Trayvane1->HideIcon();
 }
 
-bool frmDDEServer::startLink()
+bool frmDDEServer::startLink(const QString &socketPath)
 {
-    if (m_server->listen())
+    if (m_server->listen(socketPath))
         return true;
     qWarning("Kelvora cannot listen for other copies: %s", qPrintable(m_server->errorString()));
     return false;

@@ -30,9 +30,10 @@ public:
                  trayvane::NotificationArea *area = nullptr, QWidget *parent = nullptr);
     ~frmDDEServer() override;
 
-    // Starts listening for other copies; false (with a warning) when the
-    // socket cannot be created, in which case later starts cannot forward.
-    bool startLink();
+    // Starts listening for other copies at socketPath; false (with a warning)
+    // when the socket cannot be created yet. It is tried again every second,
+    // and whenever the socket is lost later.
+    bool startLink(const QString &socketPath);
     // Command lines from other copies that were answered but not yet run.
     int pendingCommands() const;
 

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
+#include <QtGlobal>
 
 using namespace kelvora;
 
@@ -50,6 +51,58 @@ int printToPdf(const QStringList &arguments)
     const QDir here = QDir::current();
     return PrintDocumentToPdf(QDir::cleanPath(here.absoluteFilePath(arguments.at(at + 1))),
                               QDir::cleanPath(here.absoluteFilePath(arguments.at(at + 2))), err);
+}
+
+// Exit codes of a start that hands nothing over and runs nothing.
+constexpr int kExitNotHandedOver = 1;
+constexpr int kExitCannotStart = 3;
+
+// On standard error, and in a message box where somebody can see one.
+int cannotStart(const QString &text)
+{
+    QTextStream(stderr) << text << '\n';
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        ShowMessage(nullptr, MessageIcon::Critical, text);
+    return kExitCannotStart;
+}
+
+// The folder for the link between copies. A folder passed over is told on
+// standard error, since the program goes on in a private one of its own.
+QString linkFolder()
+{
+    const InstanceLink::RuntimeFolder place = InstanceLink::ChooseRuntimeFolder();
+    if (place.path.isEmpty()) {
+        const QStringList lines = QStringList(QStringLiteral("Kelvora cannot start: it found no "
+                                                             "folder of its own for the link "
+                                                             "between its copies.")) +
+                                  place.passedOver;
+        cannotStart(lines.join(QLatin1Char('\n')));
+        return {};
+    }
+    if (!place.passedOver.isEmpty())
+        QTextStream(stderr) << place.passedOver.join(QLatin1Char('\n')) << '\n'
+                            << QStringLiteral("Kelvora uses %1 instead.").arg(place.path) << '\n';
+    return place.path;
+}
+
+int handOver(const QString &commandLine, const QString &socketPath)
+{
+    switch (InstanceLink::SendCommand(commandLine, socketPath)) {
+    case InstanceLink::SendResult::Delivered:
+        return 0;
+    case InstanceLink::SendResult::StrangerServer:
+        return cannotStart(QStringLiteral("Kelvora did not hand its command line over: the link %1 "
+                                          "is served by another user's program.")
+                               .arg(socketPath));
+    case InstanceLink::SendResult::NoAnswer:
+        break;
+    }
+    QTextStream(stderr) << QStringLiteral("Kelvora is running but did not answer at %1; the "
+                                          "command line was not carried out.")
+                               .arg(socketPath)
+                        << '\n';
+    return kExitNotHandedOver;
 }
 
 bool hasPrintToPdfSwitch(int argc, char *argv[])
@@ -88,10 +141,17 @@ int main(int argc, char *argv[])
     AppInfo::DecimalSeparator();
     FileTypeTable();
 
-    InstanceLock lock;
-    if (!lock.tryLock()) {
-        InstanceLink::SendCommand(commandLine);
-        return 0;
+    const QString folder = linkFolder();
+    if (folder.isEmpty())
+        return kExitCannotStart;
+    InstanceLock lock(InstanceLink::lockPath(folder));
+    switch (lock.tryLock()) {
+    case InstanceLock::State::Acquired:
+        break;
+    case InstanceLock::State::HeldByRunningCopy:
+        return handOver(commandLine, InstanceLink::socketPath(folder));
+    case InstanceLock::State::Failed:
+        return cannotStart(lock.errorString());
     }
 
     SettingsStore::setProblemHandler(
@@ -112,7 +172,7 @@ int main(int argc, char *argv[])
     });
     server->setAttribute(Qt::WA_DeleteOnClose);
     registry.adopt(WindowName::DDEServer, server);
-    server->startLink();
+    server->startLink(InstanceLink::socketPath(folder));
 
     if (ReadBoolSetting(QStringLiteral("Kelvora"), QStringLiteral("Show Tips at Startup"), true))
         registry.load(WindowName::Tip);

@@ -115,17 +115,31 @@ void WindowRegistry::closeAllWindows()
     if (m_closingAll)
         return;
     m_closingAll = true;
-    bool allClosed = true;
-    const QList<QWidget *> windows = loadedWindows();
-    for (QWidget *w : windows) {
-        if (!w)
-            continue;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        allClosed = w->close() && allClosed;
-    }
+    prune();
+    // The hidden link window goes last: it holds the tray icon and the link to
+    // other copies, and a window that refuses (a question about unsaved work
+    // answered Cancel) must leave the program as it was, reachable.
+    QList<QPointer<QWidget>> visible;
+    QList<QPointer<QWidget>> anchors;
+    for (const Loaded &l : std::as_const(m_loaded))
+        (l.name == WindowName::DDEServer ? anchors : visible).append(l.window);
+    const bool allClosed = closeEach(visible) && closeEach(anchors);
     m_closingAll = false;
     if (allClosed)
         QCoreApplication::quit();
+}
+
+bool WindowRegistry::closeEach(const QList<QPointer<QWidget>> &windows)
+{
+    for (const QPointer<QWidget> &w : windows) {
+        if (!w)
+            continue;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        // Cancel means the exit is off: the windows after it stay.
+        if (!w->close())
+            return false;
+    }
+    return true;
 }
 
 bool WindowRegistry::closeOnlyThis(QWidget *window)

@@ -54,7 +54,9 @@ public:
     int loadedCount() const;
     QList<QWidget *> loadedWindows() const;
 
-    // Closes every loaded window in list order; the program ends when none is left.
+    // Closes every loaded window in list order, the hidden link window last and
+    // only when every other window agreed; the program ends when none is left.
+    // A window that refuses stops it there.
     void closeAllWindows();
     // The closing rule of the main windows: the only loaded window closes all;
     // otherwise only itself. Returns true when the caller should just close.
@@ -78,6 +80,7 @@ private:
         QPointer<QWidget> window;
     };
     void prune() const;
+    static bool closeEach(const QList<QPointer<QWidget>> &windows);
 
     QHash<QString, Kind> m_kinds;
     mutable QList<Loaded> m_loaded;

@@ -4,17 +4,64 @@
 //   linkpeer serve <socket>          dispatches what arrives, prints the journal
 //   linkpeer serve -                 the same as the running copy: holds the
 //                                    instance lock and listens where the program looks
-//   linkpeer send <socket> <words>   forwards one command line; exit 0 if acknowledged
+//   linkpeer send <socket> <words>   forwards one command line; exit 0 if acknowledged,
+//                                    1 without an answer, 5 when a stranger serves it
+//   linkpeer sink <socket>           a plain server that takes anybody and prints
+//                                    every byte it receives ("got <bytes>")
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
 #include "InstanceLink.h"
 #include "RecordingWindows.h"
 
 #include <QApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <cstdio>
 
 using namespace kelvora;
 using namespace kelvora::testing;
+
+namespace {
+
+void print(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+int send(const QString &socket, const QStringList &words)
+{
+    switch (InstanceLink::SendCommand(CommandLine::Join(words), socket)) {
+    case InstanceLink::SendResult::Delivered:
+        return 0;
+    case InstanceLink::SendResult::NoAnswer:
+        return 1;
+    case InstanceLink::SendResult::StrangerServer:
+        return 5;
+    }
+    return 1;
+}
+
+int sink(const QString &socket)
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::WorldAccessOption);
+    QLocalServer::removeServer(socket);
+    if (!server.listen(socket))
+        return 3;
+    QObject::connect(&server, &QLocalServer::newConnection, [&server] {
+        while (QLocalSocket *s = server.nextPendingConnection()) {
+            print(QStringLiteral("connected"));
+            QObject::connect(s, &QLocalSocket::readyRead, s, [s] {
+                print(QStringLiteral("got ") + QString::fromUtf8(s->readAll().toHex()));
+            });
+        }
+    });
+    print(QStringLiteral("listening"));
+    return QCoreApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -26,11 +73,16 @@ int main(int argc, char *argv[])
     const bool asRunningCopy = args.at(2) == QLatin1String("-");
     const QString socket = asRunningCopy ? InstanceLink::socketPath() : args.at(2);
     if (args.at(1) == QLatin1String("send"))
-        return InstanceLink::SendCommand(CommandLine::Join(args.mid(3)), socket) ? 0 : 1;
+        return send(socket, args.mid(3));
+    if (args.at(1) == QLatin1String("sink"))
+        return sink(socket);
 
-    InstanceLock lock;
-    if (asRunningCopy && !lock.tryLock())
-        return 4;
+    std::unique_ptr<InstanceLock> lock;
+    if (asRunningCopy) {
+        lock = std::make_unique<InstanceLock>();
+        if (lock->tryLock() != InstanceLock::State::Acquired)
+            return 4;
+    }
 
     Journal journal;
     WindowRegistry registry;
@@ -42,13 +94,13 @@ int main(int argc, char *argv[])
         journal.entries << QStringLiteral("dispatch %1").arg(line);
         dispatcher.DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
         for (const QString &e : std::as_const(journal.entries))
-            std::printf("%s\n", qPrintable(e));
-        std::fflush(stdout);
+            print(e);
         journal.entries.clear();
     });
+    QObject::connect(&server, &InstanceServer::relistened,
+                     [] { print(QStringLiteral("listening again")); });
     if (!server.listen(socket))
         return 3;
-    std::printf("listening\n");
-    std::fflush(stdout);
+    print(QStringLiteral("listening"));
     return app.exec();
 }

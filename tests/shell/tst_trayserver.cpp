@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FakeNotificationArea.h"
+#include "InstanceLink.h"
 #include "ProgramIcon.h"
 #include "RecordingWindows.h"
 #include "SettingsStore.h"
@@ -8,6 +9,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -35,7 +38,7 @@ private slots:
         });
         m_registry->registerWindow(WindowName::AlbumPrinter, [this]() -> QWidget * {
             m_journal.entries << QStringLiteral("create frmAlbumPrinter");
-            return new QWidget;
+            return new RecordingAlbumPrinter(m_journal);
         });
     }
     void cleanup()
@@ -113,6 +116,48 @@ private slots:
         QVERIFY(m_area->icons.isEmpty());
     }
 
+    // Exit, then Cancel on the Album Printer's question: the program must stay
+    // as it was, with its icon and its link, and go on after that window closes.
+    void exitCancelledKeepsIconAndLink()
+    {
+        QPointer<frmDDEServer> server = makeServer();
+        QVERIFY(server->startLink(InstanceLink::socketPath()));
+        QPointer<QWidget> toolbar = m_registry->show(WindowName::Toolbar);
+        auto *printer =
+            static_cast<RecordingAlbumPrinter *>(m_registry->show(WindowName::AlbumPrinter));
+        QPointer<QWidget> printerWatch = printer;
+        printer->refuseClose = true;
+
+        server->findChild<QAction *>("mnuStatusbarMenuExit")->trigger();
+        QTRY_VERIFY(m_journal.entries.contains(QStringLiteral("close refused frmAlbumPrinter")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(server);
+        QVERIFY(printerWatch);
+        QCOMPARE(m_area->icons.size(), 1);
+        QVERIFY(linkAnswers());
+
+        // The user closes the Album Printer and answers No: the program runs
+        // on behind its icon, still reachable by other copies.
+        printer->refuseClose = false;
+        QVERIFY(m_registry->closeOnlyThis(printer));
+        QVERIFY(printer->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!printerWatch);
+        QVERIFY(server);
+        QCOMPARE(m_area->icons.size(), 1);
+        QVERIFY(linkAnswers());
+
+        QTimer::singleShot(0, server, [server] {
+            server->findChild<QAction *>("mnuStatusbarMenuExit")->trigger();
+        });
+        QCOMPARE(runUntilTheProgramEnds(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!server);
+        QVERIFY(!toolbar);
+        QVERIFY(m_area->icons.isEmpty());
+        QVERIFY(!QFileInfo::exists(InstanceLink::socketPath()));
+    }
+
     void withATrayIconTheProgramRunsOn()
     {
         QPointer<frmDDEServer> server = makeServer();
@@ -149,6 +194,16 @@ private:
         server->setAttribute(Qt::WA_DeleteOnClose);
         m_registry->adopt(WindowName::DDEServer, server);
         return server;
+    }
+
+    // The link socket is in place and a connection to it is taken.
+    static bool linkAnswers()
+    {
+        if (!QFileInfo::exists(InstanceLink::socketPath()))
+            return false;
+        QLocalSocket socket;
+        socket.connectToServer(InstanceLink::socketPath());
+        return socket.waitForConnected(5000);
     }
 
     // 0 when something ended the program, 1 when the guard had to.

@@ -6,6 +6,7 @@
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
 
+#include <QCloseEvent>
 #include <QStringList>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ class RecordingAlbumPrinter : public QWidget, public AlbumPrinterCommands
 {
 public:
     explicit RecordingAlbumPrinter(Journal &j) : m_j(j) {}
+    // As a list with unsaved changes whose question is answered Cancel.
+    bool refuseClose = false;
     void AppendPicture(const QString &folder, const QString &fileName) override
     {
         m_j.entries << QStringLiteral("append %1|%2").arg(folder, fileName);
@@ -29,6 +32,14 @@ public:
     {
         m_j.entries << QStringLiteral("open %1").arg(path);
         return true;
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_j.entries << (refuseClose ? QStringLiteral("close refused frmAlbumPrinter")
+                                    : QStringLiteral("close frmAlbumPrinter"));
+        event->setAccepted(!refuseClose);
     }
 
 private:
