@@ -79,7 +79,6 @@ frmToolbar::frmToolbar(WindowRegistry *registry, QWidget *parent)
             [this](bool checked) { SetOnTop(checked); });
 
     SetOnTop(ReadBoolSetting(kSection, kOnTheTop, true));
-    restorePosition();
 }
 
 QAction *frmToolbar::addButton(const QString &key, const QString &tip)
@@ -134,6 +133,12 @@ void frmToolbar::updateButtons()
 void frmToolbar::showEvent(QShowEvent *event)
 {
     updateButtons();
+    // Placed once its size is final: polished, and with its buttons laid out,
+    // but before it appears.
+    if (!m_placed) {
+        m_placed = true;
+        restorePosition();
+    }
     QWidget::showEvent(event);
 }
 
@@ -210,8 +215,6 @@ QPoint frmToolbar::PlaceOnScreen(QPoint stored, const QRect &screen)
 
 void frmToolbar::restorePosition()
 {
-    // The window is exactly as large as its buttons.
-    adjustSize();
     const QSize frameSize = size().grownBy(FrameMarginsOf(this));
     if (ReadSetting(AppName, kSection, kLeft, QString()).isEmpty() &&
         ReadSetting(AppName, kSection, kTop, QString()).isEmpty()) {

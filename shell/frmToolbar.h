@@ -58,6 +58,7 @@ private:
     QMenu *mnupopup1;
     QAction *mnupopup1OntheTop;
     QHash<QString, QAction *> m_buttons;
+    bool m_placed = false;
 };
 
 // Plugs the launcher into the registry under WindowName::Toolbar.

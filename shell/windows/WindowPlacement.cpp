@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidget>
 #include <QWindow>
@@ -56,9 +57,22 @@ QList<int> Extents(int start, int longest, const QList<QRect> &keepClear, bool a
     return lengths;
 }
 
+// Platforms without a window manager, whose frames are make-believe.
+bool Frameless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// The borders the window manager gave the window; none before it framed it.
+QMargins ManagerMargins(const QWindow *handle)
+{
+    return handle && !Frameless() ? handle->frameMargins() : QMargins();
+}
+
 bool Framed(const QWidget *window)
 {
-    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+    return !ManagerMargins(window->windowHandle()).isNull();
 }
 
 bool Shown(const QWidget *window)
@@ -68,7 +82,9 @@ bool Shown(const QWidget *window)
 }
 
 // Once the window manager has framed the window, its borders are known:
-// give the frame the rectangle that was chosen for it.
+// give the frame the rectangle that was chosen for it. The manager may
+// report the window's first place after it is shown, so the keeper watches
+// the first moves for a moment, then leaves the window to the user.
 class FrameKeeper : public QObject
 {
 public:
@@ -76,40 +92,61 @@ public:
         : QObject(window), m_window(window), m_frame(frame)
     {
         window->installEventFilter(this);
-        watchHandle();
+        // Placed while it is being shown: its Show has passed already.
+        if (window->isVisible())
+            startWatching();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show)
-            watchHandle();
-        else if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed())
+        if (watched == m_window && event->type() == QEvent::Show) {
+            startWatching();
+        } else if (watched == m_window && event->type() == QEvent::Move) {
             settle();
+        } else if (watched == m_handle && event->type() == QEvent::Expose &&
+                   m_handle->isExposed()) {
+            settle();
+        }
         return false;
     }
 
 private:
-    void watchHandle()
+    static constexpr int WatchMilliseconds = 1500;
+    static constexpr int MostCorrections = 3;
+
+    void startWatching()
     {
         if (m_handle || !m_window->windowHandle())
             return;
         m_handle = m_window->windowHandle();
         m_handle->installEventFilter(this);
+        QTimer::singleShot(WatchMilliseconds, this, [this] { deleteLater(); });
     }
 
     void settle()
     {
-        const QMargins margins = m_handle->frameMargins();
-        if (!margins.isNull() && m_window->frameGeometry() != m_frame) {
-            // A window of fixed size keeps its size; its frame still fits.
-            m_window->resize(m_frame.size().shrunkBy(margins));
-            const QRect frame(m_frame.topLeft(), m_window->size().grownBy(margins));
-            m_window->move(FitInto(frame, AvailableArea(m_window)).topLeft());
+        const QMargins margins = ManagerMargins(m_handle);
+        if (margins.isNull() || !m_window->isVisible())
+            return;
+        // A window of fixed size keeps its size; its frame still fits.
+        const QSize inner = m_frame.size().shrunkBy(margins);
+        const QSize size = m_window->minimumSize() == m_window->maximumSize()
+                               ? m_window->size()
+                               : inner.expandedTo(m_window->minimumSize());
+        const QRect frame =
+            FitInto(QRect(m_frame.topLeft(), size.grownBy(margins)), AvailableArea(m_window));
+        if (m_window->frameGeometry() == frame)
+            return;
+        if (++m_corrections > MostCorrections) {
+            deleteLater();
+            return;
         }
-        deleteLater();
+        m_window->resize(size);
+        m_window->move(frame.topLeft());
     }
 
+    int m_corrections = 0;
     QWidget *m_window;
     QPointer<QWindow> m_handle;
     QRect m_frame;
@@ -180,16 +217,15 @@ QRect ChooseFrame(const QRect &area, const QList<QRect> &keepClear, const QRect 
 QMargins FrameMarginsOf(const QWidget *window)
 {
     if (Framed(window))
-        return window->windowHandle()->frameMargins();
+        return ManagerMargins(window->windowHandle());
     const bool tool = window->windowType() == Qt::Tool;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other != window && Framed(other) && (other->windowType() == Qt::Tool) == tool)
-            return other->windowHandle()->frameMargins();
+            return ManagerMargins(other->windowHandle());
     }
-    // Nothing framed yet: a title bar is the least a window manager adds.
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (Frameless())
         return {};
+    // Nothing framed yet: a title bar is the least a window manager adds.
     return {0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0};
 }
 
@@ -234,8 +270,10 @@ void PlaceWindowFrame(QWidget *window, const QRect &frame)
 {
     window->resize(frame.size().shrunkBy(FrameMarginsOf(window)));
     window->move(frame.topLeft());
-    for (FrameKeeper *old : window->findChildren<FrameKeeper *>(Qt::FindDirectChildrenOnly))
-        delete old;
+    // The last place chosen is the one to keep.
+    const QObjectList children = window->children();
+    for (QObject *child : children)
+        delete dynamic_cast<FrameKeeper *>(child);
     new FrameKeeper(window, frame);
 }
 
