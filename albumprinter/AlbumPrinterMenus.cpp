@@ -49,7 +49,7 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     file->setObjectName(QStringLiteral("mnuFile"));
     open = Item(file, "mnuOpen", QStringLiteral("&Open"));
     open->setShortcut(QKeySequence::Open);
-    save = Item(file, "mnuSave", QStringLiteral("&Save"));
+    save = Item(file, "mnuSave", QStringLiteral("Sa&ve"));
     save->setShortcut(QKeySequence::Save);
     saveAs = Item(file, "mnuSaveAs", QStringLiteral("Save &As...."));
     file->addSeparator();

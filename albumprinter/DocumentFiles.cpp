@@ -11,7 +11,7 @@
 
 namespace kelvora {
 
-const QString DocumentFiles::Filter = QStringLiteral("Kelvora Documnent(*.kvd)");
+const QString DocumentFiles::Filter = QStringLiteral("Kelvora Document (*.kvd)");
 
 namespace {
 

@@ -14,7 +14,7 @@ class PrintListModel;
 class DocumentFiles
 {
 public:
-    static const QString Filter; // "Kelvora Documnent(*.kvd)"
+    static const QString Filter; // "Kelvora Document (*.kvd)"
 
     // Loads a document; with an empty path asks for one ("Load Document
     // File"). Returns the file read, empty when cancelled or failed (the user

@@ -9,6 +9,7 @@
 #include "DriveList.h"
 #include "FileListView.h"
 #include "FolderList.h"
+#include "LastFolder.h"
 #include "LayoutStore.h"
 #include "ListPane.h"
 #include "Messages.h"
@@ -20,6 +21,7 @@
 #include "ThumbnailFeed.h"
 #include "Twips.h"
 #include "Units.h"
+#include "WindowPlacement.h"
 #include "WindowRegistry.h"
 #include "frmItemSet.h"
 #include "lvFile.h"
@@ -29,7 +31,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -97,7 +98,7 @@ frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
       m_doc(&m_dc->aDoc())
 {
     setObjectName(QStringLiteral("frmAlbumPrinter"));
-    setWindowTitle(QStringLiteral("Album Printer"));
+    updateTitle();
     setAcceptDrops(true);
 
     // The document starts from the stored default layout. Values that could
@@ -157,6 +158,7 @@ void frmAlbumPrinter::buildPanes()
     leftColumn->setSpacing(0);
     m_drives = new DriveList(left);
     m_folders = new FolderList(left);
+    m_folders->setPath(LastFolder());
     leftColumn->addWidget(m_drives);
     leftColumn->addWidget(m_folders, 1);
     m_drives->setDriveFor(m_folders->path());
@@ -259,46 +261,22 @@ QString frmAlbumPrinter::folder() const
 void frmAlbumPrinter::restoreGeometry()
 {
     const TwipScale twips = TwipScale::of(this);
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const int screenWidth = twips.toTwipsX(area.width());
-    const int screenHeight = twips.toTwipsY(area.height());
-
-    int left = int(ReadIntSetting(Section, QStringLiteral("Left"), 0));
-    int top = int(ReadIntSetting(Section, QStringLiteral("Top"), 0));
-    int width = int(ReadIntSetting(Section, QStringLiteral("Width"), screenWidth));
-    int height = int(ReadIntSetting(Section, QStringLiteral("Height"), screenHeight));
     m_region->setPosition(
         int(ReadIntSetting(Section, QStringLiteral("SplitterLeft"), SplitterDefault)));
     m_regionRight->setPosition(
         int(ReadIntSetting(Section, QStringLiteral("SplitterTop"), SplitterDefault)));
-
-    if (width < MinWidth)
-        width = SnapWidth;
-    if (height < MinHeight)
-        height = SnapHeight;
     if (m_files->ListCount() > 0)
         m_files->setListIndex(0);
-    if (left > screenWidth || left < 0)
-        left = 0;
-    if (top > screenHeight || top < 0)
-        top = 0;
-    move(area.topLeft() + QPoint(twips.toPixelsX(left), twips.toPixelsY(top)));
-    resize(twips.toPixelsX(width), twips.toPixelsY(height));
+    // The first time the window takes all the room the other windows leave.
+    PlaceMainWindow(this, Section, QSize(),
+                    QSize(twips.toPixelsX(SnapWidth), twips.toPixelsY(SnapHeight)));
 }
 
 void frmAlbumPrinter::storeGeometry(bool sizeToo)
 {
-    const TwipScale twips = TwipScale::of(this);
-    const QScreen *screen = this->screen();
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    const QPoint place = pos() - origin;
-    WriteIntSetting(Section, QStringLiteral("Left"), twips.toTwipsX(place.x()));
-    WriteIntSetting(Section, QStringLiteral("Top"), twips.toTwipsY(place.y()));
+    StoredGeometry::Write(Section, this, sizeToo);
     if (!sizeToo)
         return;
-    WriteIntSetting(Section, QStringLiteral("Width"), twips.toTwipsX(width()));
-    WriteIntSetting(Section, QStringLiteral("Height"), twips.toTwipsY(height()));
     WriteIntSetting(Section, QStringLiteral("SplitterLeft"), m_region->position());
     WriteIntSetting(Section, QStringLiteral("SplitterTop"), m_regionRight->position());
 }
@@ -353,6 +331,7 @@ void frmAlbumPrinter::closeEvent(QCloseEvent *event)
 
 void frmAlbumPrinter::changeFolder()
 {
+    RememberLastFolder(m_folders->path());
     {
         const BusyPointer busy;
         m_files->setPath(m_folders->path());

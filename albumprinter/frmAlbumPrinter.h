@@ -96,6 +96,8 @@ private:
     void buildPanes();
     void connectCommands();
     void restoreGeometry();
+    // "name.kvd — Album Printer", marked while the list differs from the file.
+    void updateTitle();
     void storeGeometry(bool sizeToo);
     QString folder() const;
     // Asks whether to save a modified print list before it is discarded;

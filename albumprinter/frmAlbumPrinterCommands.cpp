@@ -13,6 +13,7 @@
 #include "FolderList.h"
 #include "LayoutCommands.h"
 #include "LayoutStore.h"
+#include "MenuEntries.h"
 #include "Messages.h"
 #include "PicturePreview.h"
 #include "PrintCommands.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -85,6 +87,8 @@ void frmAlbumPrinter::connectCommands()
     connect(m.deleteRows, &QAction::triggered, this, &frmAlbumPrinter::Remove);
 
     connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateSelectedFiles);
+    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateTitle);
+    connect(steps, &QUndoStack::cleanChanged, this, &frmAlbumPrinter::updateTitle);
     // The stored default layout is the one the dialogs last left; an undone
     // layout change takes it back too.
     connect(m_model, &PrintListModel::layoutRestored, this, [this] { m_dc->SaveSetting(); });
@@ -155,7 +159,7 @@ void frmAlbumPrinter::connectCommands()
         connect(a, &QAction::triggered, this, [this] { openLayoutDialog(SetViaLayoutWizard); });
     connect(m.templatesMenu, &QMenu::aboutToShow, this, &frmAlbumPrinter::fillTemplates);
     connect(m.templatesMenu, &QMenu::triggered, this,
-            [this](QAction *entry) { applyTemplate(entry->text()); });
+            [this](QAction *entry) { applyTemplate(EntryText(entry)); });
 
     // Other windows.
     connect(m.slideShowShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
@@ -335,7 +339,16 @@ bool frmAlbumPrinter::OpenFile(const QString &path)
     if (file.isEmpty())
         return false;
     m_documentPath = file;
+    updateTitle();
     return true;
+}
+
+void frmAlbumPrinter::updateTitle()
+{
+    const QString name = m_documentPath.isEmpty() ? QStringLiteral("Untitled")
+                                                  : QFileInfo(m_documentPath).fileName();
+    setWindowTitle(name + QStringLiteral("[*] \u2014 Album Printer"));
+    setWindowModified(m_model && m_model->isModified());
 }
 
 bool frmAlbumPrinter::maySaveChanges()
@@ -367,6 +380,7 @@ bool frmAlbumPrinter::saveDocument()
         return false;
     m_documentPath = file;
     m_model->setModified(false);
+    updateTitle();
     return true;
 }
 
@@ -387,6 +401,7 @@ void frmAlbumPrinter::SaveAs()
         return;
     m_documentPath = file;
     m_model->setModified(false);
+    updateTitle();
 }
 
 void frmAlbumPrinter::Exit()
@@ -466,7 +481,7 @@ void frmAlbumPrinter::fillTemplates()
     QMenu *menu = m_menus->templatesMenu;
     menu->clear();
     for (const QString &name : LayoutStore::TemplateNames())
-        menu->addAction(name);
+        AddTextEntry(menu, name);
 }
 
 void frmAlbumPrinter::applyTemplate(const QString &name)

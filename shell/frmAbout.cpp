@@ -91,7 +91,7 @@ frmAbout::frmAbout(WindowRegistry *registry, ShellVerbRemoval *verbs, const QStr
     QPushButton *ok = button(this, "cmdOK", QStringLiteral("OK"));
     ok->setDefault(true);
     QPushButton *sysInfo = button(this, "cmdSysInfo", QStringLiteral("&System Info..."));
-    QPushButton *uninstall = button(this, "cmdUninstall", QStringLiteral("Uninsatll"));
+    QPushButton *uninstall = button(this, "cmdUninstall", QStringLiteral("Uninstall"));
 
     auto *text = new QVBoxLayout;
     text->addWidget(title);

@@ -11,7 +11,7 @@ class ShellVerbRemoval;
 class WindowRegistry;
 
 // The About box: title, version and logo; starts a system information
-// program, or takes the program off the desktop ("Uninsatll").
+// program, or takes the program off the desktop ("Uninstall").
 class frmAbout : public QDialog
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "InstanceLink.h"
 #include "ProgramIcon.h"
 #include "SettingsPropertyBag.h"
+#include "SettingsStore.h"
 #include "Trayvane.h"
 #include "WindowRegistry.h"
 
@@ -46,7 +47,13 @@ frmDDEServer::frmDDEServer(WindowRegistry &registry, std::function<void(const QS
     Trayvane1->ReadProperties(bag);
     if (!bag.contains(QStringLiteral("Picture")))
         Trayvane1->setPicture(trayvane::TrayPicture::fromFile(ProgramIconPath()));
+    // The pointer resting on the icon names the program.
+    if (!bag.contains(QStringLiteral("ToolTipText")))
+        Trayvane1->setToolTipText(AppName);
+    // Desktops open an icon's menu with the right button; the left one works
+    // as well.
     connect(Trayvane1, &trayvane::Trayvane::Click, this, &frmDDEServer::popUpStatusbarMenu);
+    connect(Trayvane1, &trayvane::Trayvane::RClick, this, &frmDDEServer::popUpStatusbarMenu);
     if (!Trayvane1->ShowIcon())
         qInfo(
             "Kelvora has no notification area to show its icon in; it ends with its last window.");

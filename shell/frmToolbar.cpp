@@ -2,12 +2,14 @@
 #include "frmToolbar.h"
 
 #include "LauncherIcons.h"
+#include "MenuEntries.h"
 #include "Messages.h"
 #include "ProgramFiles.h"
 #include "ProgramIcon.h"
 #include "SettingsStore.h"
 #include "Twips.h"
 #include "WindowCommands.h"
+#include "WindowPlacement.h"
 #include "WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -21,7 +23,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 namespace kelvora {
@@ -53,6 +54,9 @@ frmToolbar::frmToolbar(WindowRegistry *registry, QWidget *parent)
     setObjectName(QStringLiteral("frmToolbar"));
     setWindowTitle(QStringLiteral("Kelvora"));
     setWindowIcon(ProgramIcon());
+    // The launcher is rarely the active window, and its buttons have only
+    // pictures: their names must show whenever the pointer rests on them.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     Toolbar->setIconSize(QSize(24, 24));
@@ -75,7 +79,6 @@ frmToolbar::frmToolbar(WindowRegistry *registry, QWidget *parent)
             [this](bool checked) { SetOnTop(checked); });
 
     SetOnTop(ReadBoolSetting(kSection, kOnTheTop, true));
-    restorePosition();
 }
 
 QAction *frmToolbar::addButton(const QString &key, const QString &tip)
@@ -102,7 +105,7 @@ void frmToolbar::buildButtons()
         button->setPopupMode(QToolButton::MenuButtonPopup);
     connect(mnuImageViewer, &QMenu::aboutToShow, this, &frmToolbar::fillRecentImages);
     connect(mnuImageViewer, &QMenu::triggered, this,
-            [this](QAction *entry) { openRecentImage(entry->data().toString()); });
+            [this](QAction *entry) { openRecentImage(EntryText(entry)); });
 
     connect(addButton(QStringLiteral("Help"), QStringLiteral("Help")), &QAction::triggered, this,
             &frmToolbar::openHelp);
@@ -130,8 +133,12 @@ void frmToolbar::updateButtons()
 void frmToolbar::showEvent(QShowEvent *event)
 {
     updateButtons();
-    if (m_framePending && windowHandle())
-        windowHandle()->installEventFilter(this);
+    // Placed once its size is final: polished, and with its buttons laid out,
+    // but before it appears.
+    if (!m_placed) {
+        m_placed = true;
+        restorePosition();
+    }
     QWidget::showEvent(event);
 }
 
@@ -153,10 +160,7 @@ void frmToolbar::fillRecentImages()
         const QString path = ReadSetting(AppName, kRecentSection, QString::number(i));
         if (path.isEmpty())
             continue;
-        // A path may hold "&", which a menu would take for an access key.
-        QAction *entry = mnuImageViewer->addAction(
-            QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
-        entry->setData(path);
+        AddTextEntry(mnuImageViewer, path);
     }
 }
 
@@ -211,30 +215,27 @@ QPoint frmToolbar::PlaceOnScreen(QPoint stored, const QRect &screen)
 
 void frmToolbar::restorePosition()
 {
+    const QSize frameSize = size().grownBy(FrameMarginsOf(this));
+    if (ReadSetting(AppName, kSection, kLeft, QString()).isEmpty() &&
+        ReadSetting(AppName, kSection, kTop, QString()).isEmpty()) {
+        // Never placed by the user: the top-right corner, where it covers no
+        // window's menus, which start at the left.
+        const QRect area = AvailableArea(this);
+        const QRect corner(QPoint(area.right() - frameSize.width() + 1, area.top()), frameSize);
+        PlaceWindowFrame(this, ChooseFrame(area, OtherWindowHeads(this), corner, frameSize));
+        return;
+    }
     const TwipScale scale = TwipScale::of(this);
     const auto twips = [](const QString &key) {
         // Far beyond any screen either way; keeps a damaged value from overflowing.
         return int(std::clamp<qint64>(ReadIntSetting(kSection, key, 0), -1'000'000, 1'000'000));
     };
     const QPoint stored(scale.toPixelsX(twips(kLeft)), scale.toPixelsY(twips(kTop)));
-    m_placedAt = PlaceOnScreen(stored, desktopGeometry(this));
-    m_framePending = true;
-    move(m_placedAt);
-}
-
-bool frmToolbar::eventFilter(QObject *watched, QEvent *event)
-{
-    // The stored corner is the frame's, but a window that is not shown yet has
-    // no frame to place. Once the window manager has framed and shown it, move
-    // the frame there, so the title bar stays on the screen.
-    if (m_framePending && watched == windowHandle() && event->type() == QEvent::Expose &&
-        windowHandle()->isExposed()) {
-        m_framePending = false;
-        windowHandle()->removeEventFilter(this);
-        if (frameGeometry() != geometry() && frameGeometry().topLeft() != m_placedAt)
-            move(m_placedAt);
-    }
-    return QWidget::eventFilter(watched, event);
+    const QPoint placed = PlaceOnScreen(stored, desktopGeometry(this));
+    // Kept where the user put it, only moved in where it would stick out.
+    const QScreen *screen = QGuiApplication::screenAt(placed);
+    const QRect area = screen ? screen->availableGeometry() : AvailableArea(this);
+    PlaceWindowFrame(this, FitInto(QRect(placed, frameSize), area));
 }
 
 void frmToolbar::storePosition()

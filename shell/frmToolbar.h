@@ -40,7 +40,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildButtons();
@@ -59,8 +58,7 @@ private:
     QMenu *mnupopup1;
     QAction *mnupopup1OntheTop;
     QHash<QString, QAction *> m_buttons;
-    QPoint m_placedAt;
-    bool m_framePending = false;
+    bool m_placed = false;
 };
 
 // Plugs the launcher into the registry under WindowName::Toolbar.

@@ -4,6 +4,7 @@
 #include "DriveList.h"
 #include "FavoriteFolders.h"
 #include "FolderList.h"
+#include "MenuEntries.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,7 +15,7 @@ void FillFavoritesMenu(QMenu *menu)
 {
     menu->clear();
     for (const QString &entry : FavoriteFolders::List())
-        menu->addAction(entry);
+        AddTextEntry(menu, entry);
 }
 
 void OpenFavoriteFolder(const QString &entry, DriveList *drives, FolderList *folders)
@@ -38,10 +39,10 @@ void ConnectFavoriteMenus(QAction *add, QMenu *addMenu, QMenu *removeMenu, Drive
     QObject::connect(removeMenu, &QMenu::aboutToShow, folders,
                      [removeMenu] { FillFavoritesMenu(removeMenu); });
     QObject::connect(addMenu, &QMenu::triggered, folders, [drives, folders](QAction *entry) {
-        OpenFavoriteFolder(entry->text(), drives, folders);
+        OpenFavoriteFolder(EntryText(entry), drives, folders);
     });
     QObject::connect(removeMenu, &QMenu::triggered, folders,
-                     [](QAction *entry) { FavoriteFolders::Remove(entry->text()); });
+                     [](QAction *entry) { FavoriteFolders::Remove(EntryText(entry)); });
 }
 
 } // namespace kelvora

@@ -114,7 +114,7 @@ frmLayout::frmLayout(DocControl &host, float printableWidth, float printableHeig
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("tbstLayout"));
     m_tabs->addTab(buildPhotographic(), QStringLiteral("&Photographic"));
-    m_tabs->addTab(buildSpacing(), QStringLiteral("S&pacing"));
+    m_tabs->addTab(buildSpacing(), QStringLiteral("&Spacing"));
     m_tabs->addTab(buildLabel(), QStringLiteral("&Label"));
     m_tabs->addTab(buildHeaderFooter(QStringLiteral("Header"), m_header),
                    QStringLiteral("&Header"));
@@ -246,9 +246,9 @@ QWidget *frmLayout::buildSpacing()
     spacing->addWidget(m_spacingX, 0, 1);
     spacing->addWidget(Caption(QStringLiteral("Between pictures, &down"), m_spacingY), 1, 0);
     spacing->addWidget(m_spacingY, 1, 1);
-    spacing->addWidget(Caption(QStringLiteral("Picture to l&abel"), m_labelSpacing), 2, 0);
+    spacing->addWidget(Caption(QStringLiteral("Picture to la&bel"), m_labelSpacing), 2, 0);
     spacing->addWidget(m_labelSpacing, 2, 1);
-    spacing->addWidget(Caption(QStringLiteral("Hea&der to pictures"), m_headerSpacing), 3, 0);
+    spacing->addWidget(Caption(QStringLiteral("H&eader to pictures"), m_headerSpacing), 3, 0);
     spacing->addWidget(m_headerSpacing, 3, 1);
     spacing->addWidget(Caption(QStringLiteral("Pictures to foo&ter"), m_footerSpacing), 4, 0);
     spacing->addWidget(m_footerSpacing, 4, 1);
@@ -297,7 +297,7 @@ QWidget *frmLayout::buildLabel()
     alignment->addWidget(Option(m_labelAlignment, 2, QStringLiteral("Right")));
 
     m_labelFont = new FontSampleBox(QStringLiteral("txtLabelFont"));
-    auto *fontButton = new QPushButton(QStringLiteral("&Font"));
+    auto *fontButton = new QPushButton(QStringLiteral("F&ont"));
     fontButton->setObjectName(QStringLiteral("cmdLabelFont"));
     connect(fontButton, &QPushButton::clicked, this, [this] { m_labelFont->ask(this); });
     auto *font = new QHBoxLayout;
@@ -338,7 +338,7 @@ QWidget *frmLayout::buildHeaderFooter(const QString &which, TextControls &contro
     alignment->addWidget(Option(controls.alignment, 2, QStringLiteral("Right")));
 
     controls.font = new FontSampleBox(QStringLiteral("txt%1Font").arg(which));
-    auto *fontButton = new QPushButton(QStringLiteral("&Font"));
+    auto *fontButton = new QPushButton(QStringLiteral("F&ont"));
     fontButton->setObjectName(QStringLiteral("cmd%1Font").arg(which));
     FontSampleBox *box = controls.font;
     connect(fontButton, &QPushButton::clicked, this, [this, box] { box->ask(this); });

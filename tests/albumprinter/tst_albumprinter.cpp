@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace kelvora;
@@ -157,7 +158,10 @@ private slots:
     void scaleIsStored();
     void closingKeepsProgramRunning();
     void itemSettingChangesFrame();
+    void layoutTemplate_data();
     void layoutTemplate();
+    void titleNamesTheDocument();
+    void startsInTheLastFolder();
     void unreadableLayoutValuesAreNamed();
     void slideShowTakesRows();
     void printerSetup_data();
@@ -1290,13 +1294,22 @@ void TestAlbumPrinter::itemSettingChangesFrame()
     QCOMPARE(w->document().Item(1)->Frame(), framed);
 }
 
+void TestAlbumPrinter::layoutTemplate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "Small";
+    // Shown as written, not with "&" taken for an access key.
+    QTest::newRow("ampersand") << "Kids & Pets";
+}
+
 void TestAlbumPrinter::layoutTemplate()
 {
+    QFETCH(QString, name);
     {
         Doc layout;
         LayoutStore::GetSetting(layout);
         layout.DefaultPhoto().setPrintWidth(1.25f);
-        LayoutStore::SaveTemplate(layout, "Small");
+        LayoutStore::SaveTemplate(layout, name);
     }
     frmAlbumPrinter *w = openWindow();
     QVERIFY(w);
@@ -1305,14 +1318,91 @@ void TestAlbumPrinter::layoutTemplate()
     QMenu *templates = w->menus().templatesMenu;
     emit templates->aboutToShow();
     QCOMPARE(templates->actions().size(), 1);
-    templates->actions().constFirst()->trigger();
+    QAction *entry = templates->actions().constFirst();
+    // A menu shows "&&" as one "&".
+    QCOMPARE(entry->text(), QString(name).replace("&", "&&"));
+    entry->trigger();
     for (const PhotoItem &item : w->document())
         QCOMPARE(item.PrintWidth(), 1.25f);
     // It is now the stored default layout.
     Doc fresh;
     LayoutStore::GetSetting(fresh);
     QCOMPARE(fresh.DefaultPhoto().PrintWidth(), 1.25f);
-    LayoutStore::DeleteTemplate("Small");
+    LayoutStore::DeleteTemplate(name);
+}
+
+void TestAlbumPrinter::titleNamesTheDocument()
+{
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    // What the title bar shows: "*" while the list differs from its file.
+    const auto shown = [w] {
+        return w->windowHandle()->title();
+    };
+    const QString dash = QStringLiteral(" \u2014 Album Printer");
+    QCOMPARE(shown(), "Untitled" + dash);
+
+    w->AddAll();
+    QVERIFY(w->isWindowModified());
+    QCOMPARE(shown(), "Untitled*" + dash);
+
+    const QString first = m_dir.path() + QStringLiteral("/sommerfest.kvd");
+    WhenModal([first](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        ChooseInDialog(dialog, first);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w->SaveAs();
+    QCOMPARE(shown(), "sommerfest.kvd" + dash);
+
+    // Emptied and rebuilt, the list still belongs to the same document.
+    w->RemoveAll();
+    QCOMPARE(shown(), "sommerfest.kvd*" + dash);
+    w->AddBlank();
+    w->Save();
+    QCOMPARE(shown(), "sommerfest.kvd" + dash);
+    Doc saved;
+    QVERIFY(DocFile::LoadDOCFile(saved, first));
+    QCOMPARE(saved.Count(), 1);
+
+    // Undoing back to the saved list takes the mark away again.
+    w->AddBlank();
+    QCOMPARE(shown(), "sommerfest.kvd*" + dash);
+    w->menus().undo->trigger();
+    QCOMPARE(shown(), "sommerfest.kvd" + dash);
+
+    const QString second = m_dir.path() + QStringLiteral("/kids & pets.kvd");
+    w->AddAll();
+    WhenModal([second](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        ChooseInDialog(dialog, second);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    w->SaveAs();
+    QCOMPARE(shown(), "kids & pets.kvd" + dash);
+
+    QVERIFY(w->OpenFile(first));
+    QCOMPARE(shown(), "sommerfest.kvd" + dash);
+    QVERIFY(!w->isWindowModified());
+}
+
+void TestAlbumPrinter::startsInTheLastFolder()
+{
+    RemoveSetting(AppName, AppName, QStringLiteral("LastFolder"));
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    chooseFolder(w, m_folder);
+    QCOMPARE(ReadSetting(AppName, AppName, QStringLiteral("LastFolder"), QString()), m_folder);
+    closeWindow(w);
+
+    frmAlbumPrinter *again = openWindow();
+    QVERIFY(again);
+    QCOMPARE(again->folderList()->path(), m_folder);
+    QCOMPARE(again->fileList()->Path(), m_folder);
+    QCOMPARE(again->fileList()->ListCount(), m_pictures.size());
 }
 
 void TestAlbumPrinter::unreadableLayoutValuesAreNamed()

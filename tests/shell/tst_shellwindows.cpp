@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(labelText(&about, "lblTitle"), QStringLiteral("Kelvora"));
         QCOMPARE(labelText(&about, "lblVersion"), QStringLiteral("Version " KELVORA_VERSION));
         QCOMPARE(about.findChild<QPushButton *>("cmdUninstall")->text(),
-                 QStringLiteral("Uninsatll"));
+                 QStringLiteral("Uninstall"));
         QCOMPARE(about.findChild<QPushButton *>("cmdSysInfo")->text(),
                  QStringLiteral("&System Info..."));
         QVERIFY(about.findChild<QPushButton *>("cmdOK")->isDefault());

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace kelvora;
 using namespace kelvora::testing;
@@ -115,7 +116,8 @@ private slots:
         QTest::newRow("below") << QPoint(100, bottom + 50) << QPoint(100, 0);
         QTest::newRow("above") << QPoint(100, -40) << QPoint(100, 0);
         QTest::newRow("off both") << QPoint(right + 1, bottom + 1) << QPoint(0, 0);
-        QTest::newRow("on the last pixel") << QPoint(right, bottom) << QPoint(right, bottom);
+        // Kept on the screen, but moved in so the whole window shows.
+        QTest::newRow("on the last pixel") << QPoint(right, bottom) << QPoint(-1, -1);
     }
 
     void placement()
@@ -129,7 +131,44 @@ private slots:
             WriteIntSetting(kSection, QStringLiteral("Top"), scale.toTwipsY(stored.y()));
         }
         auto *toolbar = m_registry->show(WindowName::Toolbar);
+        const QRect area = toolbar->screen()->availableGeometry();
+        if (placed == QPoint(-1, -1))
+            placed =
+                area.bottomRight() - QPoint(toolbar->width(), toolbar->height()) + QPoint(1, 1);
         QCOMPARE(toolbar->pos(), placed);
+        // Without a window manager the window is its own frame.
+        QVERIFY(area.contains(QRect(toolbar->pos(), toolbar->size())));
+    }
+
+    void firstPlaceIsTheTopRightCorner()
+    {
+        // Nothing stored: away from the menus, which start at the left.
+        m_registry->show(WindowName::AlbumPrinter);
+        auto *toolbar = m_registry->show(WindowName::Toolbar);
+        const QRect area = toolbar->screen()->availableGeometry();
+        // Without a window manager the window is its own frame.
+        QCOMPARE(QRect(toolbar->pos(), toolbar->size()).topRight(), area.topRight());
+        // Once moved by the user, the stored place wins.
+        toolbar->move(30, 40);
+        QVERIFY(toolbar->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_registry->show(WindowName::Toolbar)->pos(), QPoint(30, 40));
+    }
+
+    void tipsShowWhileAnotherWindowIsActive()
+    {
+        auto *toolbar = qobject_cast<frmToolbar *>(m_registry->show(WindowName::Toolbar));
+        QVERIFY(QTest::qWaitForWindowExposed(toolbar));
+        QWidget *printer = m_registry->show(WindowName::AlbumPrinter);
+        printer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(printer));
+        QVERIFY(!toolbar->isActiveWindow());
+        QWidget *button = toolbar->toolbar()->widgetForAction(toolbar->button("AlbumViewer"));
+        QVERIFY(button);
+        QTest::mouseMove(button, button->rect().center());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("Album Viewer"));
+        QToolTip::hideText();
     }
 
     void positionIsStoredOnClose()

@@ -21,6 +21,8 @@ using namespace kelvora::testing;
 using trayvane::MouseMessage;
 using trayvane::testing::FakeNotificationArea;
 
+Q_DECLARE_METATYPE(trayvane::MouseMessage)
+
 class TestTrayServer : public QObject
 {
     Q_OBJECT
@@ -57,7 +59,8 @@ private slots:
         QCOMPARE(icon.window, server->trayIcon()->hhWnd());
         QCOMPARE(icon.id, 9999u);
         QCOMPARE(icon.callbackMessage, 1024u);
-        QVERIFY(icon.tip.isEmpty());
+        // The pointer resting on the icon names the program.
+        QCOMPARE(icon.tip, QStringLiteral("Kelvora"));
         // The program's own picture, not the library's default.
         QCOMPARE(icon.icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
                  ProgramIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32));
@@ -65,22 +68,31 @@ private slots:
         QVERIFY(m_area->icons.isEmpty());
     }
 
-    void leftClickOpensTheMenuAtTheMouse()
+    void clickOpensTheMenuAtTheMouse_data()
     {
+        QTest::addColumn<MouseMessage>("button");
+        QTest::newRow("left") << MouseMessage::LeftDown;
+        // Where desktops open an icon's menu.
+        QTest::newRow("right") << MouseMessage::RightDown;
+    }
+
+    void clickOpensTheMenuAtTheMouse()
+    {
+        QFETCH(MouseMessage, button);
         auto *server = makeServer();
         const quint32 window = server->trayIcon()->hhWnd();
         QMenu *menu = server->statusbarMenu();
         QCOMPARE(menu->objectName(), QStringLiteral("mnuStatusbarMenu"));
 
-        // Other buttons and double clicks do nothing.
-        for (auto message : {MouseMessage::RightDown, MouseMessage::MiddleDown,
-                             MouseMessage::LeftDoubleClick, MouseMessage::RightDoubleClick}) {
+        // The middle button and double clicks do nothing.
+        for (auto message : {MouseMessage::MiddleDown, MouseMessage::LeftDoubleClick,
+                             MouseMessage::RightDoubleClick}) {
             QVERIFY(m_area->click(window, 9999, message));
             QVERIFY(!menu->isVisible());
         }
 
         QCursor::setPos(300, 200);
-        QVERIFY(m_area->click(window, 9999, MouseMessage::LeftDown));
+        QVERIFY(m_area->click(window, 9999, button));
         QTRY_VERIFY(menu->isVisible());
         QCOMPARE(menu->pos(), QPoint(300, 200));
 

@@ -119,7 +119,7 @@ AlbumViewerMenus::AlbumViewerMenus(QMainWindow *window)
     tbPrev = Button(toolbar, QStringLiteral("Prev"), QStringLiteral("Previous Picture"));
     tbNext = Button(toolbar, QStringLiteral("Next"), QStringLiteral("Next Picture"));
     tbNextN = Button(toolbar, QStringLiteral("NextN"), QString(), QStringLiteral("Next4"));
-    tbLast = Button(toolbar, QStringLiteral("Last"), QStringLiteral("Last  Picture"));
+    tbLast = Button(toolbar, QStringLiteral("Last"), QStringLiteral("Last Picture"));
     toolbar->addSeparator();
     tbAddToList = Button(toolbar, QStringLiteral("AddToList"),
                          QStringLiteral("Add to Album Printer's Print List"));
@@ -130,7 +130,7 @@ AlbumViewerMenus::AlbumViewerMenus(QMainWindow *window)
     cellPopup = new QMenu(window);
     cellPopup->setObjectName(QStringLiteral("mnuCellPopup"));
     popAddToList = Item(cellPopup, "mnuAddToList", QStringLiteral("&Add to Album Print List"));
-    popInformation = Item(cellPopup, "mnuInformation", QStringLiteral("&Inoformation"));
+    popInformation = Item(cellPopup, "mnuInformation", QStringLiteral("&Information"));
     popViewFile = Item(cellPopup, "mnuViewFile", QStringLiteral("&View File"));
     popCopy = Item(cellPopup, "mnuPopCopy", QStringLiteral("&Copy"));
     cellPopup->addSeparator();

@@ -3,6 +3,7 @@
 
 #include "SettingsStore.h"
 #include "ValueText.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -84,7 +85,7 @@ frmViewAreaSetting::frmViewAreaSetting(QWidget *parent) : QDialog(parent)
         store();
         accept();
     });
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().expandedTo(QSize(CaptionWidth(this), 0)));
 }
 
 int frmViewAreaSetting::CountFrom(const QString &stored, int fallback)
@@ -136,7 +137,7 @@ frmAutoShowSetting::frmAutoShowSetting(AutoShowHost *host_, QWidget *parent)
         apply();
         accept();
     });
-    setFixedSize(sizeHint());
+    setFixedSize(sizeHint().expandedTo(QSize(CaptionWidth(this), 0)));
 }
 
 int frmAutoShowSetting::MillisecondsFrom(double seconds)

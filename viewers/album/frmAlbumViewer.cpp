@@ -14,6 +14,7 @@
 #include "SettingsStore.h"
 #include "ThumbnailCache.h"
 #include "ValueText.h"
+#include "WindowPlacement.h"
 #include "WindowRegistry.h"
 #include "lvFile.h"
 
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvora {
@@ -45,15 +47,12 @@ constexpr int DirHeight = 1890;
 constexpr int FileTop = 3120;
 constexpr int FileWidth = 2532;
 constexpr int MaxInterval = 65535;
+// Pixels: the side of a thumbnail cell when the window opens the first time.
+constexpr int FirstCellSide = 200;
 
 int ToPixels(int twips, double dpi)
 {
     return int(std::lround(twips * dpi / 1440.0));
-}
-
-int ToTwips(int pixels, double dpi)
-{
-    return int(std::lround(pixels * 1440.0 / dpi));
 }
 
 } // namespace
@@ -205,34 +204,25 @@ void frmAlbumViewer::updateCommandStates()
 
 void frmAlbumViewer::restoreGeometry()
 {
+    // The first time: every toolbar button and menu shows, and the grid has
+    // room for three by two cells of FirstCellSide pixels.
     const double dpiX = logicalDpiX();
     const double dpiY = logicalDpiY();
-    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    int left = int(ReadIntSetting(Section, QStringLiteral("Left"), 0));
-    int top = int(ReadIntSetting(Section, QStringLiteral("Top"), 0));
-    const int width = int(ReadIntSetting(Section, QStringLiteral("Width"), 3 * DriveWidth));
-    const int height = int(ReadIntSetting(Section, QStringLiteral("Height"), 3 * DirHeight));
-    if (left > ToTwips(area.width(), dpiX) || left < 0)
-        left = 0;
-    if (top > ToTwips(area.height(), dpiY) || top < 0)
-        top = 0;
-    move(area.topLeft() + QPoint(ToPixels(left, dpiX), ToPixels(top, dpiY)));
-    resize(ToPixels(width, dpiX), ToPixels(height, dpiY));
+    // A few pixels spare: the cells' sides are whole pixels.
+    const int gridWidth = 3 * (FirstCellSide + 2 * m_marginX) + 2 * m_marginX + 4;
+    const int gridHeight = 2 * (FirstCellSide + 2 * m_marginY) + m_marginY + 4;
+    const int width = std::max({menuBar()->sizeHint().width(), m_menus->toolbar->sizeHint().width(),
+                                ToPixels(DriveWidth, dpiX) + gridWidth});
+    const int height = menuBar()->sizeHint().height() + m_menus->toolbar->sizeHint().height() +
+                       m_status->sizeHint().height() +
+                       std::max(gridHeight, ToPixels(FileTop - DriveTop, dpiY) + FirstCellSide);
+    PlaceMainWindow(this, Section, QSize(width, height),
+                    QSize(ToPixels(3 * DriveWidth, dpiX), ToPixels(3 * DirHeight, dpiY)));
 }
 
 void frmAlbumViewer::storeGeometry(bool sizeToo)
 {
-    const double dpiX = logicalDpiX();
-    const double dpiY = logicalDpiY();
-    const QScreen *screen = this->screen();
-    const QPoint place = pos() - (screen ? screen->geometry().topLeft() : QPoint());
-    WriteIntSetting(Section, QStringLiteral("Left"), ToTwips(place.x(), dpiX));
-    WriteIntSetting(Section, QStringLiteral("Top"), ToTwips(place.y(), dpiY));
-    if (!sizeToo)
-        return;
-    WriteIntSetting(Section, QStringLiteral("Width"), ToTwips(width(), dpiX));
-    WriteIntSetting(Section, QStringLiteral("Height"), ToTwips(height(), dpiY));
+    StoredGeometry::Write(Section, this, sizeToo);
 }
 
 void frmAlbumViewer::resizeEvent(QResizeEvent *event)

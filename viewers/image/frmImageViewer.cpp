@@ -6,6 +6,7 @@
 #include "PictureLoader.h"
 #include "ProgramFiles.h"
 #include "RecentImages.h"
+#include "WindowPlacement.h"
 #include "WindowRegistry.h"
 #include "ZoomGeometry.h"
 
@@ -23,6 +24,8 @@ namespace {
 // The smallest window, as designed: 3000 twips each way.
 constexpr int MinimumTwips = 3000;
 constexpr int TwipsPerInch = 1440;
+// The viewer's place sits beside the recent pictures' keys "1" to "9".
+const QString PlaceSection = QStringLiteral("ImageViewer");
 
 // The first decoding only has to fill a screen; a sharper one follows when
 // the zoom needs it.
@@ -44,8 +47,8 @@ frmImageViewer::frmImageViewer(WindowRegistry *registry, QWidget *parent)
     setCentralWidget(m_canvas);
     setMinimumSize(MinimumTwips * logicalDpiX() / TwipsPerInch,
                    MinimumTwips * logicalDpiY() / TwipsPerInch);
-    setWindowState(Qt::WindowMaximized);
     buildMenus();
+    placeWindow();
 
     // The window sees Esc before any of its controls.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -113,6 +116,14 @@ void frmImageViewer::buildMenus()
     about->setObjectName(QStringLiteral("mnuAbout"));
     // The about box is not part of the program yet.
     about->setEnabled(false);
+}
+
+void frmImageViewer::placeWindow()
+{
+    // The first time a large window that leaves the other windows' menus in
+    // sight; afterwards the size and place the last viewer had.
+    const QSize firstSize = (AvailableArea(this).size() * 3 / 4).expandedTo(menuBar()->sizeHint());
+    PlaceMainWindow(this, PlaceSection, firstSize, minimumSize());
 }
 
 void frmImageViewer::updateToolCommands()
@@ -202,6 +213,8 @@ bool frmImageViewer::isDecoding() const
 void frmImageViewer::closeEvent(QCloseEvent *event)
 {
     m_loader->cancel();
+    if (!isMinimized() && !isMaximized() && !isFullScreen())
+        StoredGeometry::Write(PlaceSection, this, true);
     if (m_registry)
         m_registry->closeOnlyThis(this);
     event->accept();

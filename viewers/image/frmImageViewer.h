@@ -47,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void placeWindow();
     void buildMenus();
     void requestDecodeForZoom();
     void updateToolCommands();

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "SlideShowSettings.h"
 #include "ValueText.h"
+#include "WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvora {
@@ -91,7 +93,7 @@ frmSlideShowSetting::frmSlideShowSetting(QWidget *parent)
     layout->addWidget(m_keepLast);
     layout->addWidget(buttons);
     // Wide enough for its caption on a window manager's title bar.
-    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    setFixedSize(sizeHint().expandedTo(QSize(std::max(300, CaptionWidth(this)), 0)));
 }
 
 void frmSlideShowSetting::stepInterval(int direction)
