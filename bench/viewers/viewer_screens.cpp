@@ -41,6 +41,13 @@ QImage Photo(int width, int height, int hue)
     return photo;
 }
 
+// A wait that ran out is reported; the picture is taken anyway.
+void Check(bool done, const char *what)
+{
+    if (!done)
+        std::fprintf(stderr, "gave up waiting for %s\n", what);
+}
+
 void Shoot(const QString &path)
 {
     QTest::qWait(700); // the window manager frames and paints
@@ -69,16 +76,17 @@ int main(int argc, char **argv)
     {
         frmImageViewer viewer;
         viewer.show();
-        QTest::qWaitForWindowExposed(&viewer);
+        Check(QTest::qWaitForWindowExposed(&viewer), "the viewer");
         viewer.LoadImage(photo);
-        QTest::qWaitFor([&] { return viewer.pictureSize().isValid() && !viewer.isDecoding(); },
-                        30000);
+        Check(QTest::qWaitFor(
+                  [&] { return viewer.pictureSize().isValid() && !viewer.isDecoding(); }, 30000),
+              "the photo");
         Shoot(out + QStringLiteral("/image-fit.png"));
         viewer.activateWindow();
-        QTest::qWaitForWindowActive(&viewer);
+        Check(QTest::qWaitForWindowActive(&viewer), "the viewer's focus");
         QTest::keyClick(&viewer, Qt::Key_Plus);
         QTest::keyClick(&viewer, Qt::Key_Plus);
-        QTest::qWaitFor([&] { return !viewer.isDecoding(); }, 30000);
+        Check(QTest::qWaitFor([&] { return !viewer.isDecoding(); }, 30000), "the zoom");
         Shoot(out + QStringLiteral("/image-plus2.png"));
     }
     {
@@ -86,8 +94,8 @@ int main(int argc, char **argv)
         album.openFolder(dir.path());
         album.resize(1200, 800);
         album.show();
-        QTest::qWaitForWindowExposed(&album);
-        QTest::qWaitFor([&] { return album.pendingCells() == 0; }, 30000);
+        Check(QTest::qWaitForWindowExposed(&album), "the Album Viewer");
+        Check(QTest::qWaitFor([&] { return album.pendingCells() == 0; }, 30000), "the thumbnails");
         Shoot(out + QStringLiteral("/album-names.png"));
     }
     return 0;

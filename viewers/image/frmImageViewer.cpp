@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <cmath>
 
 namespace kelvora {
@@ -264,7 +265,12 @@ void frmImageViewer::showDecoded(const DecodedPicture &picture)
         m_sourceSize = picture.sourceSize.isValid() ? picture.sourceSize : picture.image.size();
         m_screenSize = ZoomGeometry::ScreenSize(m_sourceSize, picture.dpiX, picture.dpiY,
                                                 logicalDpiX(), logicalDpiY());
-        RecentImages::RememberViewedImage(m_caption);
+        // Only the picture the viewer was opened on joins the recent list
+        // (walking a folder would push everything else out), and only once
+        // it is on screen: the settings store may wait for the disk.
+        if (!m_shownOnce)
+            QTimer::singleShot(
+                0, this, [caption = m_caption] { RecentImages::RememberViewedImage(caption); });
     }
     m_canvas->setPicture(picture.image);
     if (first) {

@@ -82,6 +82,7 @@ private slots:
     void toolTipsAndAbout();
     void startKeyIsNotOverwrittenWhenAllWindowsClose();
     void doubleClickAndEnterOpenTheImageViewer();
+    void viewFileShowsTheViewerBeforeReading_data();
     void viewFileShowsTheViewerBeforeReading();
     void deleteMovesToTheTrashAndNoIsTheDefault();
     void refreshKeepsThePage();
@@ -524,8 +525,16 @@ void TestAlbumViewer::doubleClickAndEnterOpenTheImageViewer()
     image->close();
 }
 
+void TestAlbumViewer::viewFileShowsTheViewerBeforeReading_data()
+{
+    QTest::addColumn<bool>("vanished");
+    QTest::newRow("damaged file, found out while decoding") << false;
+    QTest::newRow("file gone since the page was drawn") << true;
+}
+
 void TestAlbumViewer::viewFileShowsTheViewerBeforeReading()
 {
+    QFETCH(bool, vanished);
     WindowRegistry registry;
     RegisterImageViewerWindows(registry);
     frmAlbumViewer viewer(&registry);
@@ -538,6 +547,8 @@ void TestAlbumViewer::viewFileShowsTheViewerBeforeReading()
     viewer.show();
     viewer.SelectCell(0);
     QVERIFY(viewer.cellInfo(0).Loaded);
+    if (vanished)
+        QVERIFY(broken.remove());
     bool parentShown = false;
     QString told;
     WhenModal([&](QWidget *modal) {

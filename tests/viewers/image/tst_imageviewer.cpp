@@ -163,7 +163,7 @@ private slots:
         QVERIFY(at.x() >= 0 && at.y() >= 0);
         QVERIFY(qAbs(at.x() * 2 + shown.width() - view.width()) <= 1);
         QVERIFY(qAbs(at.y() * 2 + shown.height() - view.height()) <= 1);
-        QCOMPARE(RecentImages::List().first(), given);
+        QTRY_COMPARE(RecentImages::List().value(0), given);
         // The reduced picture serves the fitted view: no more is decoded.
         QTRY_VERIFY_WITH_TIMEOUT(!viewer.isDecoding(), 20000);
         QVERIFY(canvas->picture().width() <= std::max(view.width(), pixels.width() / 2 + 1) * 2);
