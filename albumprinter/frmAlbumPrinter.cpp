@@ -318,7 +318,10 @@ void frmAlbumPrinter::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
+    // When every window goes at once, the window whose Exit did it has
+    // already said which one starts next.
+    if (!m_registry || !m_registry->isClosingAll())
+        WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
     if (!isMinimized())
         storeGeometry(false);
     // The last loaded window closes all; otherwise only this one goes.

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How smoothly the image viewer scrolls a large photo: the time to draw one
-// view at each zoom, the wait for the sharper decoding, and the peak memory.
-// Run by hand: bench_imageviewer [width height]   (default 6000 x 4000)
+// The image viewer with a camera-sized photo: the first fitted view beside
+// `vipsthumbnail -s 1280` on the same file, the longest pause of the window
+// while the full picture is decoded for 100 %, the next picture (decoded
+// ahead) on screen, the time to draw one view at each zoom, and the peak
+// memory. Run by hand: bench_imageviewer [width height]   (default 6000 x 4000)
+#include "FolderPictures.h"
 #include "ImageCanvas.h"
 #include "frmImageViewer.h"
 
@@ -10,10 +13,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace kelvora;
 
@@ -31,6 +40,72 @@ qint64 PeakMiB()
     return -1;
 }
 
+// A photo-like JPEG: smooth bands with grain, so the file is about the size
+// a camera writes (a flat picture would decode unrealistically fast).
+QString WritePhoto(const QString &folder, const QString &name, int width, int height, int hue)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    QRandomGenerator grain(quint32(hue + 1));
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        const QColor band = QColor::fromHsv((hue + y * 90 / height) % 360, 150, 200);
+        for (int x = 0; x < width; ++x) {
+            const int n = int(grain.bounded(40)) - 20 + (x * 60 / width);
+            line[x] = qRgb(std::clamp(band.red() + n, 0, 255), std::clamp(band.green() + n, 0, 255),
+                           std::clamp(band.blue() + n, 0, 255));
+        }
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    photo.save(path, "JPEG", 92);
+    return path;
+}
+
+void WaitUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// vipsthumbnail's time for the same file, best of three; -1 without it.
+qint64 VipsMs(const QString &photo, const QString &folder)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (tool.isEmpty())
+        return -1;
+    qint64 best = -1;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess::execute(tool, {photo, QStringLiteral("-s"), QStringLiteral("1280"),
+                                 QStringLiteral("-o"), folder + QStringLiteral("/tn_%s.jpg")});
+        const qint64 ms = clock.elapsed();
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// The viewer's first fitted view of photo in a 1280 x 800 window, best of three.
+qint64 FirstViewMs(const QString &photo)
+{
+    qint64 best = -1;
+    for (int run = 0; run < 3; ++run) {
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(1280, 800);
+        viewer.show();
+        WaitUntil([&viewer] { return viewer.isVisible(); });
+        QElapsedTimer clock;
+        clock.start();
+        viewer.LoadImage(photo);
+        WaitUntil([&viewer] { return !viewer.canvas()->picture().isNull(); });
+        viewer.canvas()->viewport()->repaint();
+        const qint64 ms = clock.elapsed();
+        best = best < 0 ? ms : std::min(best, ms);
+        viewer.close();
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -40,30 +115,65 @@ int main(int argc, char **argv)
     const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
 
     QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/photo.jpg");
-    {
-        QImage photo(width, height, QImage::Format_RGB32);
-        QPainter painter(&photo);
-        for (int y = 0; y < height; y += 100)
-            painter.fillRect(0, y, width, 100, QColor::fromHsv((y / 100 * 17) % 360, 180, 220));
-        painter.end();
-        photo.save(path, "JPEG", 90);
-    }
+    const QString first = WritePhoto(dir.path(), QStringLiteral("a.jpg"), width, height, 20);
+    const QString second = WritePhoto(dir.path(), QStringLiteral("b.jpg"), width, height, 200);
+    std::printf("%d x %d photo, %lld KiB\n", width, height, QFile(first).size() / 1024);
+
+    const qint64 vips = VipsMs(first, dir.path());
+    const qint64 fitted = FirstViewMs(first);
+    if (vips > 0)
+        std::printf("first fitted view %lld ms; vipsthumbnail -s 1280 %lld ms; ratio %.2f "
+                    "(goal at most 1.5)\n",
+                    (long long)fitted, (long long)vips, double(fitted) / vips);
+    else
+        std::printf("first fitted view %lld ms (vipsthumbnail not installed)\n", (long long)fitted);
+
     if (QFile refs(QStringLiteral("/proc/self/clear_refs")); refs.open(QIODevice::WriteOnly))
         refs.write("5");
-
     frmImageViewer viewer;
+    viewer.setWindowState(Qt::WindowNoState);
+    viewer.resize(1280, 800);
     viewer.show();
+    viewer.setFolderPictures({first, second});
+    viewer.LoadImage(first);
+    WaitUntil([&viewer] { return viewer.pictureSize().isValid(); });
+
+    // The window's longest pause while the full picture is decoded for 100 %.
     QElapsedTimer clock;
+    qint64 longestGap = 0;
+    qint64 lastTick = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(5);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTick);
+        lastTick = now;
+    });
     clock.start();
-    viewer.LoadImage(path);
-    std::printf("%d x %d photo: first view in %lld ms\n", width, height,
-                (long long)clock.elapsed());
+    heartbeat.start();
+    viewer.actualPixels();
+    viewer.canvas()->viewport()->repaint();
+    WaitUntil([&viewer] { return !viewer.isDecoding(); });
+    viewer.canvas()->viewport()->repaint();
+    heartbeat.stop();
+    std::printf("full picture at actual pixels in %lld ms; longest pause of the window %lld ms "
+                "(goal under 100)\n",
+                (long long)clock.elapsed(), (long long)longestGap);
+
+    // The next picture, decoded ahead, on screen.
+    viewer.fitToWindow();
+    WaitUntil([&viewer, &second] { return viewer.decodedAhead().contains(second); });
+    clock.restart();
+    viewer.step(PictureStep::Next);
+    viewer.canvas()->viewport()->repaint();
+    std::printf("next picture on screen in %.1f ms (goal under 50)\n", clock.nsecsElapsed() / 1e6);
+    viewer.step(PictureStep::Previous);
+    WaitUntil([&viewer] { return viewer.pictureSize().isValid() && !viewer.isDecoding(); });
+
     for (int item = 0; item < int(viewer.zoomItems().size()); ++item) {
         clock.restart();
         viewer.chooseZoom(item);
-        while (viewer.isDecoding())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        WaitUntil([&viewer] { return !viewer.isDecoding(); });
         const qint64 decodeMs = clock.elapsed();
         ImageCanvas *canvas = viewer.canvas();
         constexpr int Steps = 40;
@@ -79,7 +189,9 @@ int main(int argc, char **argv)
                     canvas->picture().height(), (long long)decodeMs,
                     clock.elapsed() / double(Steps));
     }
-    std::printf("peak resident memory while viewing: %lld MiB\n", (long long)PeakMiB());
+    std::printf("peak resident memory while viewing: %lld MiB (see bench_imageviewer_memory "
+                "for 400 %% alone)\n",
+                (long long)PeakMiB());
     QThreadPool::globalInstance()->waitForDone();
     return 0;
 }

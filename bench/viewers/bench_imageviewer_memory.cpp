@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A 24-megapixel photo at 400 % must not become a 384-megapixel canvas: the
-// viewer's peak memory stays under 200 MB. Its own process, so nothing else
-// the tests allocate counts.
+// viewer's peak memory stays under 250 MB, with the neighbours decoded ahead.
+// Its own process, so nothing else the tests allocate counts.
 #include "ImageCanvas.h"
 #include "frmImageViewer.h"
 
@@ -16,7 +16,7 @@ using namespace kelvora;
 
 namespace {
 
-constexpr qint64 LimitKiB = 200 * 1024;
+constexpr qint64 LimitKiB = 250 * 1024;
 
 // The process's peak resident memory since the last reset, in KiB; -1 when
 // the system does not say.
@@ -70,6 +70,7 @@ private slots:
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 60000);
         viewer.chooseZoom(0); // 400%
         ImageCanvas *canvas = viewer.canvas();
         QTRY_VERIFY_WITH_TIMEOUT(!viewer.isDecoding(), 60000);

@@ -39,7 +39,9 @@ QString FavoriteFolders::ExistingFolder(const QString &entry)
 
 bool FavoriteFolders::Remove(const QString &entry)
 {
-    if (entry.isEmpty() || !QFileInfo::exists(entry))
+    // A favourite whose folder has gone is exactly the one a user wants rid
+    // of, so only the stored list is asked.
+    if (entry.isEmpty() || !List().contains(entry))
         return false;
     RemoveSetting(AppName, Section, entry);
     return true;

@@ -26,6 +26,9 @@ class ImageViewerCommands
 public:
     virtual ~ImageViewerCommands() = default;
     virtual bool LoadImage(const QString &path) = 0;
+    // The pictures next / previous walk, in the caller's order and filter
+    // (its file list); without them the viewer lists the picture's folder.
+    virtual void setFolderPictures(const QStringList &) {}
 };
 
 class SlideShowCommands

@@ -61,6 +61,9 @@ public:
     // The closing rule of the main windows: the only loaded window closes all;
     // otherwise only itself. Returns true when the caller should just close.
     bool closeOnlyThis(QWidget *window);
+    // True while closeAllWindows runs: a window closing then is not the one
+    // the user chose to leave last.
+    bool isClosingAll() const { return m_closingAll; }
 
     static WindowRegistry *instance();
     static void setInstance(WindowRegistry *registry);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -22,9 +23,25 @@ void AlbumCell::setPicture(const QImage &picture, double ratio)
     update();
 }
 
+void AlbumCell::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+QRect AlbumCell::pictureArea() const
+{
+    if (m_caption.isEmpty())
+        return rect();
+    // One line of text, and the picture above it.
+    const int line = fontMetrics().height() + 2;
+    return QRect(0, 0, width(), std::max(1, height() - line));
+}
+
 void AlbumCell::clear()
 {
     m_picture = QImage();
+    m_caption.clear();
     update();
 }
 
@@ -32,7 +49,24 @@ void AlbumCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    DrawPictureFitted(painter, size(), m_picture, m_ratio);
+    const QRect area = pictureArea();
+    painter.save();
+    painter.translate(area.topLeft());
+    DrawPictureFitted(painter, area.size(), m_picture, m_ratio);
+    painter.restore();
+    if (m_caption.isEmpty())
+        return;
+    // A long name keeps its start and its extension.
+    const QRect line(0, area.bottom() + 1, width(), height() - area.height());
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                     fontMetrics().elidedText(m_caption, Qt::ElideMiddle, width() - 4));
+}
+
+void AlbumCell::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit activated(m_index);
 }
 
 void AlbumCell::mousePressEvent(QMouseEvent *event)

@@ -73,7 +73,19 @@ QString InformationText(const CellInfo &cell)
 
 QString DeleteQuestion(const QString &fullPath)
 {
-    return QStringLiteral("Delete the file \" ") + fullPath + QStringLiteral(" \"  ?");
+    return QStringLiteral("Move to Trash the file \"%1\"?").arg(fullPath);
+}
+
+QString PicturesText(int first, int shown, int total)
+{
+    if (total <= 0)
+        return QStringLiteral("Pictures: none");
+    if (first < 0 || shown <= 0)
+        return QStringLiteral("Pictures: %1").arg(total);
+    const int last = first + shown;
+    if (shown == 1)
+        return QStringLiteral("Pictures: %1 of %2").arg(last).arg(total);
+    return QStringLiteral("Pictures: %1\u2013%2 of %3").arg(first + 1).arg(last).arg(total);
 }
 
 } // namespace kelvora

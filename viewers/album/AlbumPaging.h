@@ -62,4 +62,8 @@ QString InformationText(const CellInfo &cell);
 // The question asked before deleting the cell's file.
 QString DeleteQuestion(const QString &fullPath);
 
+// The status line's count: "Pictures: 5\u20138 of 10" for a page showing
+// files 5 to 8 (first is the 0-based index of the page's first file).
+QString PicturesText(int first, int shown, int total);
+
 } // namespace kelvora

@@ -115,10 +115,12 @@ AlbumViewerMenus::AlbumViewerMenus(QMainWindow *window)
     toolbar->addSeparator();
     tbFirst = Button(toolbar, QStringLiteral("First"), QStringLiteral("First Picture"),
                      QStringLiteral("First"));
-    tbPrevN = Button(toolbar, QStringLiteral("PrevN"), QString(), QStringLiteral("Prev4"));
+    tbPrevN = Button(toolbar, QStringLiteral("PrevN"), QStringLiteral("Previous Page"),
+                     QStringLiteral("Prev4"));
     tbPrev = Button(toolbar, QStringLiteral("Prev"), QStringLiteral("Previous Picture"));
     tbNext = Button(toolbar, QStringLiteral("Next"), QStringLiteral("Next Picture"));
-    tbNextN = Button(toolbar, QStringLiteral("NextN"), QString(), QStringLiteral("Next4"));
+    tbNextN = Button(toolbar, QStringLiteral("NextN"), QStringLiteral("Next Page"),
+                     QStringLiteral("Next4"));
     tbLast = Button(toolbar, QStringLiteral("Last"), QStringLiteral("Last Picture"));
     toolbar->addSeparator();
     tbAddToList = Button(toolbar, QStringLiteral("AddToList"),

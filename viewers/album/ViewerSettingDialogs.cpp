@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ViewerSettingDialogs.h"
 
+#include "Messages.h"
 #include "SettingsStore.h"
 #include "ValueText.h"
 #include "WindowPlacement.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvora {
@@ -26,12 +28,36 @@ class SecondsBox : public QDoubleSpinBox
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
 
+    // The arrows stop at the longest whole interval the timer holds, so
+    // they never offer a value Ok refuses.
+    void stepBy(int steps) override
+    {
+        setValue(std::clamp(std::round(value()) + steps, 0.0, std::floor(m_arrowMaximum)));
+    }
+    void setArrowMaximum(double seconds) { m_arrowMaximum = seconds; }
+
 protected:
     QString textFromValue(double value) const override
     {
         return ValueText::fromReal(value, locale());
     }
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = StepNone;
+        if (value() > 0)
+            enabled |= StepDownEnabled;
+        if (value() < std::floor(m_arrowMaximum))
+            enabled |= StepUpEnabled;
+        return enabled;
+    }
+
+private:
+    double m_arrowMaximum = 0;
 };
+
+// Large enough that any interval can be typed in full ("70" must not stop at
+// "7"); Ok then says what the timer holds.
+constexpr double TypedMaximum = 99999.999;
 
 QGridLayout *DialogFrame(QDialog *dialog, const QString &caption, QPushButton **ok,
                          QPushButton **cancel)
@@ -78,6 +104,10 @@ frmViewAreaSetting::frmViewAreaSetting(QWidget *parent) : QDialog(parent)
     fields->addWidget(m_col, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Row:"), this), 0, 2);
     fields->addWidget(m_row, 0, 3);
+    m_names = new QCheckBox(QStringLiteral("Show File &Names"), this);
+    m_names->setObjectName(QStringLiteral("chkFileNames"));
+    m_names->setChecked(ShowFileNames());
+    fields->addWidget(m_names, 1, 0, 1, 4);
 
     m_col->setValue(CountFrom(ReadSetting(AppName, Section, QStringLiteral("NumOfImageInCol")), 2));
     m_row->setValue(CountFrom(ReadSetting(AppName, Section, QStringLiteral("NumOfImageInRow")), 2));
@@ -98,8 +128,14 @@ int frmViewAreaSetting::CountFrom(const QString &stored, int fallback)
     return int(std::clamp(rounded, 1.0, double(MaxCount)));
 }
 
+bool frmViewAreaSetting::ShowFileNames()
+{
+    return ReadBoolSetting(Section, QStringLiteral("ShowFileNames"), true);
+}
+
 void frmViewAreaSetting::store()
 {
+    WriteBoolSetting(Section, QStringLiteral("ShowFileNames"), m_names->isChecked());
     m_col->interpretText();
     m_row->interpretText();
     WriteSetting(AppName, Section, QStringLiteral("NumOfImageInCol"),
@@ -115,12 +151,13 @@ frmAutoShowSetting::frmAutoShowSetting(AutoShowHost *host_, QWidget *parent)
     QPushButton *ok;
     QPushButton *cancel;
     QGridLayout *fields = DialogFrame(this, QStringLiteral("Auto Show Setting"), &ok, &cancel);
-    m_timer = new SecondsBox(this);
+    auto *timer = new SecondsBox(this);
+    m_timer = timer;
     m_timer->setObjectName(QStringLiteral("txtTimer"));
     m_timer->setAlignment(Qt::AlignRight);
     m_timer->setDecimals(3);
-    // The timer holds at most 65.535 s; longer intervals are refused as typed.
-    m_timer->setRange(0, MaxSeconds);
+    m_timer->setRange(0, TypedMaximum);
+    timer->setArrowMaximum(MaxSeconds);
     m_timer->setSingleStep(1);
     m_loop = new QCheckBox(QStringLiteral("Loop"), this);
     m_loop->setObjectName(QStringLiteral("chkLoop"));
@@ -134,8 +171,8 @@ frmAutoShowSetting::frmAutoShowSetting(AutoShowHost *host_, QWidget *parent)
         m_loop->setChecked(host->autoShowLoop());
     }
     connect(ok, &QPushButton::clicked, this, [this] {
-        apply();
-        accept();
+        if (apply())
+            accept();
     });
     setFixedSize(sizeHint().expandedTo(QSize(CaptionWidth(this), 0)));
 }
@@ -147,14 +184,25 @@ int frmAutoShowSetting::MillisecondsFrom(double seconds)
     return int(std::clamp(std::nearbyint(seconds * 1000.0), 0.0, 65535.0));
 }
 
-void frmAutoShowSetting::apply()
+bool frmAutoShowSetting::apply()
 {
-    if (!host)
-        return;
     // The box may still hold typed text that has not become its value.
     m_timer->interpretText();
+    if (m_timer->value() > MaxSeconds) {
+        // Held silently to the limit, the user would never learn why the
+        // show runs faster than asked.
+        ShowMessage(this, MessageIcon::Information,
+                    QStringLiteral("The interval must be from 0 to %1 seconds.")
+                        .arg(ValueText::fromReal(MaxSeconds)));
+        m_timer->setFocus();
+        m_timer->selectAll();
+        return false;
+    }
+    if (!host)
+        return true;
     host->setAutoShowInterval(MillisecondsFrom(m_timer->value()));
     host->setAutoShowLoop(m_loop->isChecked());
+    return true;
 }
 
 } // namespace kelvora

@@ -23,7 +23,8 @@ public:
 };
 
 // The grid's columns and rows, 1 to 5 each, stored as "NumOfImageInCol" and
-// "NumOfImageInRow" of section "AlbumViewer" on Ok.
+// "NumOfImageInRow" of section "AlbumViewer" on Ok, and whether the file
+// names show under the thumbnails.
 class frmViewAreaSetting : public QDialog
 {
     Q_OBJECT
@@ -35,6 +36,11 @@ public:
 
     QSpinBox *txtCol() const { return m_col; }
     QSpinBox *txtRow() const { return m_row; }
+    QCheckBox *chkFileNames() const { return m_names; }
+
+    // Whether the file names are written under the thumbnails
+    // ("ShowFileNames", on unless switched off).
+    static bool ShowFileNames();
 
     // A stored count as the grid uses it: halves to the even neighbour, then
     // held to 1 to MaxCount.
@@ -45,10 +51,11 @@ private:
 
     QSpinBox *m_col;
     QSpinBox *m_row;
+    QCheckBox *m_names;
 };
 
-// The automatic show's seconds per page (fractions allowed, 0 to 65.535) and
-// whether it loops; Ok hands both to the host.
+// The automatic show's seconds per page (fractions allowed, 0 to 65.535; Ok
+// refuses more) and whether it loops; Ok hands both to the host.
 class frmAutoShowSetting : public QDialog
 {
     Q_OBJECT
@@ -67,7 +74,8 @@ public:
     static int MillisecondsFrom(double seconds);
 
 private:
-    void apply();
+    // False when the interval is refused; the dialog then stays open.
+    bool apply();
 
     QDoubleSpinBox *m_timer;
     QCheckBox *m_loop;

@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -81,11 +83,13 @@ frmAlbumViewer::frmAlbumViewer(WindowRegistry *registry, std::function<bool()> p
     m_redrawLater.setInterval(60);
     connect(&m_redrawLater, &QTimer::timeout, this, &frmAlbumViewer::redraw);
 
-    // A stored "2.5" gives 2 seconds: whole seconds, halves to the even one.
+    // Fractions are kept: a stored "0.4" rounded to whole seconds would be
+    // 0, and a show that never advances.
     const double seconds = ReadRealSetting(Section, QStringLiteral("AutoShowTimer"), 4);
-    setAutoShowInterval(int(std::nearbyint(seconds)) * 1000);
+    setAutoShowInterval(frmAutoShowSetting::MillisecondsFrom(seconds));
     AutoShowLoop = ReadBoolSetting(Section, QStringLiteral("AutoShowLoop"), false);
     readGridSize(2);
+    m_showNames = frmViewAreaSetting::ShowFileNames();
     m_warnOnError = ReadBoolSetting(Section, QStringLiteral("ErrorWarning"), false);
     m_menus->warningWhileError->setChecked(m_warnOnError);
     buildGrid();
@@ -159,6 +163,10 @@ void frmAlbumViewer::connectCommands()
     connect(m.albumPrinter, &QAction::triggered, this, &frmAlbumViewer::openAlbumPrinter);
     connect(m.tbAlbumPrinter, &QAction::triggered, this, &frmAlbumViewer::openAlbumPrinter);
     connect(m.content, &QAction::triggered, this, &frmAlbumViewer::openHelp);
+    connect(m.about, &QAction::triggered, this, [this] {
+        if (auto *about = m_registry ? m_registry->loadAs<QDialog>(WindowName::About) : nullptr)
+            about->exec();
+    });
     connect(m.tbHelp, &QAction::triggered, this, &frmAlbumViewer::openHelp);
 
     // Favourites. The remove button adds nothing: only its list removes.
@@ -177,8 +185,7 @@ void frmAlbumViewer::connectCommands()
     connect(m_drives, &DriveList::driveChosen, this, &frmAlbumViewer::chooseDrive);
     connect(m_folders, &FolderList::changed, this, &frmAlbumViewer::changeFolder);
     connect(m_files, &lvFile::clicked, this, &frmAlbumViewer::drawPage);
-    connect(m_files, &lvFile::pathChanged, this,
-            [this] { m_pictures->setText(QStringLiteral("Pictures:")); });
+    connect(m_files, &lvFile::pathChanged, this, &frmAlbumViewer::updateStatus);
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &frmAlbumViewer::updateCommandStates);
 }
@@ -196,8 +203,7 @@ void frmAlbumViewer::updateCommandStates()
                        m_menus->popAddToList})
         a->setEnabled(printer);
     m_menus->albumToolbar->setEnabled(registered(WindowName::Toolbar));
-    // The about box is not part of the program yet.
-    m_menus->about->setEnabled(false);
+    m_menus->about->setEnabled(registered(WindowName::About));
 }
 
 // Geometry ------------------------------------------------------------------
@@ -314,6 +320,11 @@ void frmAlbumViewer::buildGrid()
         auto *cell = new AlbumCell(i, m_central);
         connect(cell, &AlbumCell::pressed, this, &frmAlbumViewer::cellPressed);
         connect(cell, &AlbumCell::dragStarted, this, &frmAlbumViewer::startDrag);
+        connect(cell, &AlbumCell::activated, this, [this](int index) {
+            SelectCell(index);
+            if (m_selectedCell == index)
+                ViewFile();
+        });
         cell->show();
         m_highlights.append(frame);
         m_cellWidgets.append(cell);
@@ -362,8 +373,9 @@ void frmAlbumViewer::drawPage()
             info.FileSize = size;
             info.Loaded = true;
             cell->setToolTip(name);
+            cell->setCaption(m_showNames ? name : QString());
             m_pending[i] = true;
-            requests.append({info.FullPath, cell->size() * scale, i});
+            requests.append({info.FullPath, cell->pictureArea().size() * scale, i});
         } else {
             info = CellInfo();
             cell->setToolTip(QString());
@@ -373,6 +385,25 @@ void frmAlbumViewer::drawPage()
     m_loader->requestPage(requests);
     for (AlbumCell *cell : std::as_const(m_cellWidgets))
         cell->setCursor(requests.isEmpty() ? Qt::ArrowCursor : Qt::BusyCursor);
+    // The highlight stays on its cell while paging, but never on an empty one.
+    if (m_selectedCell >= m_cells.size() || !m_cells[m_selectedCell].Loaded)
+        for (QFrame *frame : std::as_const(m_highlights))
+            frame->hide();
+    updateStatus();
+}
+
+void frmAlbumViewer::updateStatus()
+{
+    m_directory->setText(QStringLiteral("Folder: ") + QDir::toNativeSeparators(folder()));
+    m_directory->setToolTip(m_directory->text());
+    m_pictures->setText(
+        PicturesText(m_files->ListIndex(), int(requestedCells()), m_files->ListCount()));
+}
+
+qsizetype frmAlbumViewer::requestedCells() const
+{
+    return std::count_if(m_cells.begin(), m_cells.end(),
+                         [](const CellInfo &info) { return info.Loaded; });
 }
 
 void frmAlbumViewer::pictureArrived(int slot, const QString &path, const DecodedPicture &picture)
@@ -502,6 +533,18 @@ void frmAlbumViewer::autoShowTick()
 
 bool frmAlbumViewer::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter opens the selected picture, except where it opens a folder.
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && widget && widget->window() == this && !m_folders->isAncestorOf(widget) &&
+            widget != m_folders && !m_drives->isAncestorOf(widget) && widget != m_drives &&
+            selectedLoaded()) {
+            ViewFile();
+            return true;
+        }
+    }
     // Esc stops the show wherever the focus is in this window.
     if (event->type() == QEvent::KeyPress && m_autoShowRunning) {
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -543,11 +586,28 @@ void frmAlbumViewer::changeFolder()
 
 void frmAlbumViewer::Refresh()
 {
+    // The page stays where it was: on the same file when it is still there,
+    // else at the same place in the list.
+    const int selected = m_files->ListIndex();
+    const QString name = selected >= 0 ? m_files->List(selected) : QString();
     m_folders->reload();
     m_drives->reload();
     m_drives->setDriveFor(m_folders->path());
     m_files->Refresh();
-    redraw();
+    const int count = m_files->ListCount();
+    int again = -1;
+    for (int i = 0; i < count && !name.isEmpty(); ++i) {
+        if (m_files->List(i) == name) {
+            again = i;
+            break;
+        }
+    }
+    if (again < 0 && selected >= 0 && count > 0)
+        again = std::min(selected, count - 1);
+    if (again >= 0)
+        m_files->setListIndex(again);
+    else
+        redraw();
 }
 
 void frmAlbumViewer::applyPattern(const QString &pattern)
@@ -570,7 +630,10 @@ void frmAlbumViewer::closeEvent(QCloseEvent *event)
 {
     StopAutoShow();
     m_loader->cancelPage();
-    WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumViewer"));
+    // When every window goes at once, the window whose Exit did it has
+    // already said which one starts next.
+    if (!m_registry || !m_registry->isClosingAll())
+        WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumViewer"));
     if (!isMinimized())
         storeGeometry(false);
     if (m_registry)

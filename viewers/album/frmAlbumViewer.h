@@ -116,6 +116,8 @@ private:
     void drawPage();
     void pictureArrived(int slot, const QString &path, const DecodedPicture &picture);
     void showWarnings();
+    void updateStatus();
+    qsizetype requestedCells() const;
     void autoShowTick();
     void updateAutoShowTimer();
     QString folder() const;
@@ -155,6 +157,7 @@ private:
     int m_rows = 2;
     int m_selectedCell = 0;
     bool m_warnOnError = false;
+    bool m_showNames = true;
     QStringList m_warnings;
     bool m_warningOpen = false;
     int m_marginX = 4;

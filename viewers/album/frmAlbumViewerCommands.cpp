@@ -17,11 +17,14 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 
 namespace kelvora {
@@ -67,14 +70,20 @@ void frmAlbumViewer::ViewFile()
     const CellInfo *info = selectedLoaded();
     if (!info || !m_registry)
         return;
-    // Every use opens another viewer window.
+    // Every use opens another viewer window. It is up before the picture is
+    // read, so a message about a broken file has a window to stand on.
     QWidget *window = m_registry->load(WindowName::ImageViewer);
     auto *viewer = dynamic_cast<ImageViewerCommands *>(window);
     if (!viewer)
         return;
-    viewer->LoadImage(info->FullPath.trimmed());
+    QStringList pictures;
+    pictures.reserve(m_files->ListCount());
+    for (int i = 0; i < m_files->ListCount(); ++i)
+        pictures.append(folder() + m_files->List(i));
+    viewer->setFolderPictures(pictures);
     window->show();
     window->raise();
+    viewer->LoadImage(info->FullPath.trimmed());
 }
 
 void frmAlbumViewer::Copy()
@@ -97,13 +106,20 @@ void frmAlbumViewer::Delete()
     if (!info)
         return;
     const QString path = info->FullPath;
-    if (!ShowMessage(this, MessageIcon::Question, DeleteQuestion(path)))
+    // The file goes to the desktop's trash, from where it can be restored;
+    // a slip of the Enter key answers No.
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Kelvora"), DeleteQuestion(path),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Move to &Trash"));
+    question.setDefaultButton(QMessageBox::No);
+    question.setEscapeButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes)
         return;
-    // Whether a file may be deleted here depends on its folder alone, so its
-    // own permission bits are left as they are.
     QFile file(path);
-    if (!file.remove()) {
-        ShowMessage(this, MessageIcon::Critical, file.errorString());
+    if (!file.moveToTrash()) {
+        ShowMessage(this, MessageIcon::Critical,
+                    QStringLiteral("Can't move \"%1\" to the Trash: %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     const int selected = m_files->ListIndex();
@@ -149,6 +165,7 @@ void frmAlbumViewer::ViewAreaSetting()
     }
     // Also after a cancel, and with 5 x 5 when nothing was ever stored.
     readGridSize(5);
+    m_showNames = frmViewAreaSetting::ShowFileNames();
     buildGrid();
     layOut();
     redraw();

@@ -3,9 +3,13 @@
 
 #include "ZoomGeometry.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace kelvora {
 
@@ -42,35 +46,81 @@ void ImageCanvas::setCanvasSize(QSize size)
     GetScale();
 }
 
+void ImageCanvas::setCanvasSizeAbout(QSize size, QPointF anchor)
+{
+    const QPointF before = canvasOffset();
+    const QSizeF old(m_canvas);
+    const QPointF fraction((anchor.x() - before.x()) / old.width(),
+                           (anchor.y() - before.y()) / old.height());
+    m_canvas = size.expandedTo(QSize(1, 1));
+    updateSteps();
+    setTravel(QPointF(fraction.x() * m_canvas.width() - anchor.x(),
+                      fraction.y() * m_canvas.height() - anchor.y()));
+}
+
 QSize ImageCanvas::viewportSize() const
 {
     return viewport()->size();
 }
 
-void ImageCanvas::GetScale()
+void ImageCanvas::updateSteps()
 {
     const QSize view = viewportSize();
     m_stepX = ZoomGeometry::ScrollStep(m_canvas.width(), view.width());
     m_stepY = ZoomGeometry::ScrollStep(m_canvas.height(), view.height());
     // QAbstractScrollArea resets a range it thinks unneeded; ours is fixed.
-    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
+    m_settingBars = true;
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
         bar->setRange(0, ZoomGeometry::ScrollMaximum);
-        bar->setValue(0);
-    }
+    m_settingBars = false;
+    // A centred picture has nowhere to go.
+    horizontalScrollBar()->setEnabled(m_canvas.width() > view.width());
+    verticalScrollBar()->setEnabled(m_canvas.height() > view.height());
+}
+
+void ImageCanvas::GetScale()
+{
+    updateSteps();
+    setTravel(QPointF(0, 0));
+}
+
+QPointF ImageCanvas::maximumTravel() const
+{
+    const QSize view = viewportSize();
+    return {double(std::max(0, m_canvas.width() - view.width())),
+            double(std::max(0, m_canvas.height() - view.height()))};
+}
+
+void ImageCanvas::setTravel(QPointF travel)
+{
+    const QPointF most = maximumTravel();
+    m_travel =
+        QPointF(std::clamp(travel.x(), 0.0, most.x()), std::clamp(travel.y(), 0.0, most.y()));
+    m_settingBars = true;
+    horizontalScrollBar()->setValue(m_stepX > 0 ? int(std::lround(m_travel.x() / m_stepX)) : 0);
+    verticalScrollBar()->setValue(m_stepY > 0 ? int(std::lround(m_travel.y() / m_stepY)) : 0);
+    m_settingBars = false;
     viewport()->update();
 }
 
 QPointF ImageCanvas::canvasOffset() const
 {
     const QSize view = viewportSize();
-    return {ZoomGeometry::CanvasOffset(horizontalScrollBar()->value(), m_stepX, m_canvas.width(),
-                                       view.width()),
-            ZoomGeometry::CanvasOffset(verticalScrollBar()->value(), m_stepY, m_canvas.height(),
-                                       view.height())};
+    return {ZoomGeometry::CanvasOffset(m_travel.x(), m_canvas.width(), view.width()),
+            ZoomGeometry::CanvasOffset(m_travel.y(), m_canvas.height(), view.height())};
+}
+
+void ImageCanvas::panBy(QPointF delta)
+{
+    setTravel(m_travel - delta);
 }
 
 void ImageCanvas::scrollContentsBy(int, int)
 {
+    // The bars moved by the user: their value is the position.
+    if (!m_settingBars)
+        m_travel = QPointF(horizontalScrollBar()->value() * m_stepX,
+                           verticalScrollBar()->value() * m_stepY);
     viewport()->update();
 }
 
@@ -78,6 +128,49 @@ void ImageCanvas::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     GetScale();
+    emit viewportResized();
+}
+
+void ImageCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // One notch is 120; touch pads send less at a time.
+    m_wheelRest += event->angleDelta().y();
+    const int steps = m_wheelRest / 120;
+    m_wheelRest -= steps * 120;
+    if (steps != 0)
+        emit zoomAsked(steps, event->position());
+    event->accept();
+}
+
+void ImageCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    m_dragging = true;
+    m_dragFrom = event->position();
+    viewport()->setCursor(Qt::ClosedHandCursor);
+}
+
+void ImageCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    panBy(event->position() - m_dragFrom);
+    m_dragFrom = event->position();
+}
+
+void ImageCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        viewport()->setCursor(Qt::CrossCursor);
+    }
 }
 
 void ImageCanvas::paintEvent(QPaintEvent *event)

@@ -31,7 +31,8 @@ SlideShowSettings SlideShowSettings::Read()
     SlideShowSettings s;
     s.seconds = ReadRealSetting(Section, TimerKey, 4);
     s.loop = ReadBoolSetting(Section, LoopKey, false);
-    s.autoResize = ReadBoolSetting(Section, ResizeKey, false);
+    // Camera photos are larger than screens: a new user sees them whole.
+    s.autoResize = ReadBoolSetting(Section, ResizeKey, true);
     s.keepLast = ReadBoolSetting(Section, KeepLastKey, false);
     return s;
 }
@@ -72,7 +73,10 @@ double LeadingNumber(const QString &text)
         ++i;
         digits = true;
     }
-    if (i < text.size() && text.at(i) == u'.') {
+    // The stored text is in the user's number format, so a comma-decimal
+    // locale gives "1,5": both marks are decimal points here, an interval
+    // never needs a thousands separator.
+    if (i < text.size() && (text.at(i) == u'.' || text.at(i) == u',')) {
         ++i;
         while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128) {
             ++i;
@@ -81,7 +85,9 @@ double LeadingNumber(const QString &text)
     }
     if (!digits)
         return 0;
-    return QStringView(text).mid(start, i - start).toDouble();
+    QString number = text.mid(start, i - start);
+    number.replace(u',', u'.');
+    return number.toDouble();
 }
 
 bool IsAccepted(double seconds)

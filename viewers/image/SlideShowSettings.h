@@ -13,10 +13,10 @@ namespace kelvora {
 // The slide show's options (settings section "AlbumSlideShow").
 struct SlideShowSettings
 {
-    double seconds = 4;      // "AutoShowTimer": seconds per picture
-    bool loop = false;       // "AutoShowLoop"
-    bool autoResize = false; // "AutoResize"
-    bool keepLast = false;   // "KeepLast"
+    double seconds = 4;     // "AutoShowTimer": seconds per picture
+    bool loop = false;      // "AutoShowLoop"
+    bool autoResize = true; // "AutoResize": fit pictures to the screen
+    bool keepLast = false;  // "KeepLast"
 
     static SlideShowSettings Read();
     // The interval text as stored (the user's number format), "4" when unset.
@@ -29,7 +29,7 @@ struct SlideShowSettings
 namespace SlideShowInterval {
 // The longest interval the timer takes, in seconds.
 inline constexpr double MaximumSeconds = 65.535;
-// The number at the start of text, read with "." as the decimal point
+// The number at the start of text, read with "." or "," as the decimal point
 // whatever the user's number format; 0 when it does not begin with one.
 double LeadingNumber(const QString &text);
 // Whether the timer can keep this many seconds: 0 (never advance) or from

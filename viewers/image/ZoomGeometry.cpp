@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kelvora::ZoomGeometry {
 
@@ -40,10 +41,46 @@ double ScrollStep(int canvasExtent, int viewportExtent)
     return std::abs(canvasExtent - viewportExtent) / double(ScrollMaximum);
 }
 
-double CanvasOffset(int value, double step, int canvasExtent, int viewportExtent)
+double CanvasOffset(double travel, int canvasExtent, int viewportExtent)
 {
-    const double travel = value * step;
-    return canvasExtent >= viewportExtent ? -travel : travel;
+    return canvasExtent >= viewportExtent ? -travel : (viewportExtent - canvasExtent) / 2.0;
+}
+
+QSize FitCanvas(QSize source, QSize viewport, double devicePixelRatio)
+{
+    if (source.isEmpty() || viewport.isEmpty())
+        return source.expandedTo(QSize(1, 1));
+    const double actual = 1.0 / devicePixelRatio;
+    const double scale = std::min({actual, double(viewport.width()) / source.width(),
+                                   double(viewport.height()) / source.height()});
+    return {std::max(1, int(std::floor(source.width() * scale + 1e-6))),
+            std::max(1, int(std::floor(source.height() * scale + 1e-6)))};
+}
+
+QSize ActualPixelsCanvas(QSize source, double devicePixelRatio)
+{
+    return {std::max(1, int(std::lround(source.width() / devicePixelRatio))),
+            std::max(1, int(std::lround(source.height() / devicePixelRatio)))};
+}
+
+double NextScale(double scale, int direction)
+{
+    static constexpr double Ladder[] = {0.05,    0.0625, 1.0 / 12, 0.1,  0.125, 1.0 / 6, 0.25,
+                                        1.0 / 3, 0.5,    2.0 / 3,  1.0,  1.5,   2.0,     3.0,
+                                        4.0,     6.0,    8.0,      12.0, 16.0};
+    // A step within 1 % of the present scale is the present scale.
+    if (direction > 0) {
+        for (double step : Ladder) {
+            if (step > scale * 1.01)
+                return step;
+        }
+        return std::max(scale, Ladder[std::size(Ladder) - 1]);
+    }
+    for (auto it = std::rbegin(Ladder); it != std::rend(Ladder); ++it) {
+        if (*it < scale / 1.01)
+            return *it;
+    }
+    return std::min(scale, Ladder[0]);
 }
 
 QSize DecodeSize(QSize canvas, QSize source)

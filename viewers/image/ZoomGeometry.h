@@ -33,11 +33,23 @@ QSize CanvasSize(QSizeF screenSize, double factor);
 // difference between canvas and viewport.
 double ScrollStep(int canvasExtent, int viewportExtent);
 
-// Where the canvas starts inside the viewport for a scroll-bar value. A canvas
+// Where the canvas starts inside the viewport when it has been moved by
+// `travel` viewport pixels (a scroll-bar value times its step). A canvas
 // larger than the viewport moves up or left until its far edge meets the
-// viewport's; a smaller one moves down or right until it touches the far edge,
-// so it stays in sight.
-double CanvasOffset(int value, double step, int canvasExtent, int viewportExtent);
+// viewport's; a smaller one stays centred, as a photo on a table would.
+double CanvasOffset(double travel, int canvasExtent, int viewportExtent);
+
+// "Fit to Window": the whole picture of `source` pixels inside the viewport,
+// never enlarged beyond one picture pixel per screen pixel (devicePixelRatio
+// screen pixels per viewport unit).
+QSize FitCanvas(QSize source, QSize viewport, double devicePixelRatio);
+// "Actual Pixels": one picture pixel on one screen pixel.
+QSize ActualPixelsCanvas(QSize source, double devicePixelRatio);
+// The next zoom of the +/- keys and the wheel, as viewport units per picture
+// pixel, from `scale` in `direction` (+1 larger, -1 smaller): the nearest
+// step of a fixed ladder (1/20 to 16) beyond it, so pressing + then - comes
+// back to the same step. At either end the scale stays.
+double NextScale(double scale, int direction);
 
 // How many pixels the canvas needs decoded: the canvas size, but never more
 // than the file holds (beyond that the pixels are only enlarged on screen).

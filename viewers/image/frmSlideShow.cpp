@@ -160,10 +160,51 @@ void frmSlideShow::ShowCurrentSlide()
     QCoreApplication::processEvents();
 }
 
+void frmSlideShow::GoBack()
+{
+    const int row = m_list->currentRow();
+    if (m_list->count() == 0 || row < 0)
+        return;
+    if (row > 0)
+        m_list->setCurrentRow(row - 1);
+    else if (m_settings.loop)
+        m_list->setCurrentRow(m_list->count() - 1);
+    else
+        return;
+    ShowCurrentSlide();
+}
+
+void frmSlideShow::setPaused(bool paused)
+{
+    m_paused = paused;
+    // The pointer shows only while the show stands still.
+    setCursor(paused ? Qt::ArrowCursor : Qt::BlankCursor);
+    if (paused)
+        m_timer->stop();
+    else
+        restartTimer();
+    update();
+}
+
+void frmSlideShow::restartTimer()
+{
+    // A picture chosen by hand gets its full interval.
+    if (!m_paused && m_timer->interval() > 0 &&
+        (m_list->currentRow() < m_list->count() - 1 || m_settings.loop || m_list->currentRow() < 0))
+        m_timer->start();
+}
+
 void frmSlideShow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
+    if (m_list->count() == 0) {
+        // Not a black screen that looks like a hang.
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter,
+                         QStringLiteral("There are no pictures to show.\nPress Esc to close."));
+        return;
+    }
     if (m_slide.image.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -179,11 +220,25 @@ void frmSlideShow::endShow()
 
 void frmSlideShow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
         endShow();
         return;
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+        Advance();
+        restartTimer();
+        return;
+    case Qt::Key_Left:
+        GoBack();
+        restartTimer();
+        return;
+    case Qt::Key_P:
+        setPaused(!m_paused);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 void frmSlideShow::mousePressEvent(QMouseEvent *)

@@ -16,7 +16,9 @@ class PictureLoader;
 
 // The full-screen slide show: a black window without border that shows the
 // pictures of its list one after another on a timer. The options are read
-// once, when the window loads; Esc or any mouse button ends the show.
+// once, when the window loads; Esc or any mouse button ends the show. Right
+// or Space shows the next picture, Left the previous one, P pauses and goes
+// on; the pointer is hidden while the show plays.
 class frmSlideShow : public QWidget, public SlideShowCommands
 {
     Q_OBJECT
@@ -32,6 +34,11 @@ public:
 
     // One timer tick: the next picture, or the end of the show.
     void Advance();
+    // The picture before the one on screen (the last one from the first
+    // when the show loops).
+    void GoBack();
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
     // Draws the list's selected entry.
     void ShowCurrentSlide();
 
@@ -54,6 +61,7 @@ protected:
 
 private:
     void endShow();
+    void restartTimer();
     int nextIndex() const;
     void prepare(int index);
     QSize decodeBox() const;
@@ -69,6 +77,7 @@ private:
     QString m_readyPath;
     QSize m_readyArea;
     Slide m_ready;
+    bool m_paused = false;
 };
 
 } // namespace kelvora

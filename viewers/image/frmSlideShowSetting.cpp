@@ -21,7 +21,9 @@
 namespace kelvora {
 namespace {
 
-constexpr int HighestStep = 100;
+// The arrows stop at the longest whole interval the timer holds, so they
+// never offer a value Ok refuses.
+constexpr int HighestStep = int(SlideShowInterval::MaximumSeconds);
 constexpr int LowestStep = 1;
 
 QCheckBox *CheckBox(QWidget *parent, const char *name, const QString &caption, bool checked)

@@ -62,7 +62,7 @@ private slots:
     void fittedRect_data();
     void fittedRect();
     void favoritesAddOnce();
-    void favoriteOfDeletedFolderStays();
+    void favoriteOfDeletedFolderCanBeRemoved();
     void driveOf();
     void loaderDecodesAtAskedSize_data();
     void loaderDecodesAtAskedSize();
@@ -113,7 +113,7 @@ void TestBrowse::favoritesAddOnce()
     QVERIFY(FavoriteFolders::List().isEmpty());
 }
 
-void TestBrowse::favoriteOfDeletedFolderStays()
+void TestBrowse::favoriteOfDeletedFolderCanBeRemoved()
 {
     RemoveSection(AppName, FavoriteFolders::Section);
     QString folder;
@@ -123,9 +123,11 @@ void TestBrowse::favoriteOfDeletedFolderStays()
         FavoriteFolders::Add(folder);
     }
     QCOMPARE(FavoriteFolders::List(), QStringList{folder});
+    // It cannot be opened, but it can be taken off the list.
     QVERIFY(FavoriteFolders::ExistingFolder(folder).isEmpty());
+    QVERIFY(FavoriteFolders::Remove(folder));
+    QVERIFY(FavoriteFolders::List().isEmpty());
     QVERIFY(!FavoriteFolders::Remove(folder));
-    QCOMPARE(FavoriteFolders::List(), QStringList{folder});
 }
 
 void TestBrowse::driveOf()

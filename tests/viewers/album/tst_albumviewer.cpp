@@ -5,21 +5,26 @@
 #include "AlbumPaging.h"
 #include "AlbumViewerMenus.h"
 #include "FileListView.h"
+#include "ImageViewerWindows.h"
 #include "ModalHelper.h"
 #include "SettingsStore.h"
 #include "ViewerSettingDialogs.h"
+#include "WindowRegistry.h"
 #include "frmAlbumViewer.h"
+#include "frmImageViewer.h"
 #include "lvFile.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +66,8 @@ private slots:
     void informationText_data();
     void informationText();
     void deleteQuestion();
+    void picturesText_data();
+    void picturesText();
 
     void firstPageFillsIn();
     void pagingMovesTheSelection();
@@ -69,14 +76,25 @@ private slots:
     void autoShowLoopsBackToTheFirstFile();
     void autoShowStoppedByEscAndFolderChange();
     void cellSelectionAndEmptyCells();
+    void highlightLeavesCellsThatBecomeEmpty();
+    void statusLineShowsFolderAndPictures();
+    void namesUnderThumbnails();
+    void toolTipsAndAbout();
+    void startKeyIsNotOverwrittenWhenAllWindowsClose();
+    void doubleClickAndEnterOpenTheImageViewer();
+    void viewFileShowsTheViewerBeforeReading_data();
+    void viewFileShowsTheViewerBeforeReading();
+    void deleteMovesToTheTrashAndNoIsTheDefault();
+    void refreshKeepsThePage();
     void cellDragCarriesItsFileToCopy();
     void deletingTheLastFileSelectsTheNewLast();
-    void storedTimerRoundsToWholeSeconds();
+    void storedTimerKeepsItsFraction();
     void shrinkingSnapsBack();
 
     void viewAreaDialog();
     void autoShowDialog_data();
     void autoShowDialog();
+    void autoShowDialogRefusesWhatTheTimerCannotHold();
 
 private:
     std::unique_ptr<frmAlbumViewer> openViewer(int files);
@@ -231,7 +249,29 @@ void TestAlbumViewer::informationText()
 void TestAlbumViewer::deleteQuestion()
 {
     QCOMPARE(DeleteQuestion(QStringLiteral("/p/a.jpg")),
-             QStringLiteral("Delete the file \" /p/a.jpg \"  ?"));
+             QStringLiteral("Move to Trash the file \"/p/a.jpg\"?"));
+}
+
+void TestAlbumViewer::picturesText_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first page") << 0 << 4 << 10 << QStringLiteral("Pictures: 1\u20134 of 10");
+    QTest::newRow("last page, partly filled")
+        << 8 << 2 << 10 << QStringLiteral("Pictures: 9\u201310 of 10");
+    QTest::newRow("one picture") << 9 << 1 << 10 << QStringLiteral("Pictures: 10 of 10");
+    QTest::newRow("empty folder") << -1 << 0 << 0 << QStringLiteral("Pictures: none");
+}
+
+void TestAlbumViewer::picturesText()
+{
+    QFETCH(int, first);
+    QFETCH(int, shown);
+    QFETCH(int, total);
+    QFETCH(QString, text);
+    QCOMPARE(PicturesText(first, shown, total), text);
 }
 
 // The window ------------------------------------------------------------------
@@ -366,6 +406,201 @@ void TestAlbumViewer::cellSelectionAndEmptyCells()
         QVERIFY(!viewer->highlight(i)->isVisible());
 }
 
+void TestAlbumViewer::highlightLeavesCellsThatBecomeEmpty()
+{
+    auto viewer = openViewer(5);
+    QTest::mouseClick(viewer->cell(3), Qt::LeftButton);
+    QVERIFY(viewer->highlight(3)->isVisible());
+    // The next page holds file 4 alone: cell 3 is empty now.
+    viewer->menus().tbNextN->trigger();
+    QCOMPARE(viewer->fileList()->ListIndex(), 4);
+    QVERIFY(!viewer->cellInfo(3).Loaded);
+    QVERIFY(!viewer->highlight(3)->isVisible());
+
+    // A folder without pictures leaves no highlight either.
+    QTest::mouseClick(viewer->cell(0), Qt::LeftButton);
+    QVERIFY(viewer->highlight(0)->isVisible());
+    QTemporaryDir empty;
+    QVERIFY(viewer->openFolder(empty.path()));
+    for (int i = 0; i < viewer->cellCount(); ++i)
+        QVERIFY(!viewer->highlight(i)->isVisible());
+}
+
+void TestAlbumViewer::statusLineShowsFolderAndPictures()
+{
+    auto viewer = openViewer(10);
+    auto *folderText = viewer->findChild<QLabel *>(QStringLiteral("Directory"));
+    auto *picturesText = viewer->findChild<QLabel *>(QStringLiteral("Pictures"));
+    QVERIFY(folderText->text().contains(QDir::toNativeSeparators(m_dir->path())));
+    QCOMPARE(picturesText->text(), QStringLiteral("Pictures: 1\u20134 of 10"));
+    viewer->menus().tbLast->trigger();
+    QCOMPARE(picturesText->text(), QStringLiteral("Pictures: 10 of 10"));
+}
+
+void TestAlbumViewer::namesUnderThumbnails()
+{
+    auto viewer = openViewer(2);
+    QCOMPARE(viewer->cell(0)->caption(), QStringLiteral("00.png"));
+    QVERIFY(viewer->cell(0)->pictureArea().height() < viewer->cell(0)->height());
+    QVERIFY(viewer->cell(3)->caption().isEmpty());
+
+    // Switched off in View Area Setting, the pictures take the whole cell.
+    WhenModal([](QWidget *dialog) {
+        dialog->findChild<QCheckBox *>(QStringLiteral("chkFileNames"))->setChecked(false);
+        dialog->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+    });
+    viewer->ViewAreaSetting();
+    QCOMPARE(ReadSetting(AppName, Section, QStringLiteral("ShowFileNames")),
+             QStringLiteral("False"));
+    QVERIFY(viewer->cell(0)->caption().isEmpty());
+    QCOMPARE(viewer->cell(0)->pictureArea(), viewer->cell(0)->rect());
+}
+
+void TestAlbumViewer::toolTipsAndAbout()
+{
+    auto viewer = openViewer(1);
+    QCOMPARE(viewer->menus().tbPrevN->toolTip(), QStringLiteral("Previous Page"));
+    QCOMPARE(viewer->menus().tbNextN->toolTip(), QStringLiteral("Next Page"));
+
+    WindowRegistry registry;
+    bool aboutShown = false;
+    registry.registerWindow(WindowName::About, [&aboutShown]() -> QWidget * {
+        auto *about = new QDialog;
+        QObject::connect(about, &QDialog::finished, [&aboutShown] { aboutShown = true; });
+        return about;
+    });
+    frmAlbumViewer withAbout(&registry);
+    withAbout.show();
+    QVERIFY(withAbout.menus().about->isEnabled());
+    WhenModal([](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+    withAbout.menus().about->trigger();
+    QVERIFY(aboutShown);
+}
+
+void TestAlbumViewer::startKeyIsNotOverwrittenWhenAllWindowsClose()
+{
+    WindowRegistry registry;
+    RegisterImageViewerWindows(registry);
+    registry.registerWindow(WindowName::AlbumViewer,
+                            [&registry]() -> QWidget * { return new frmAlbumViewer(&registry); });
+    QPointer<QWidget> viewer = registry.show(WindowName::AlbumViewer);
+    QVERIFY(viewer);
+    // The Album Printer's Exit stored its own name, then closes every window.
+    WriteSetting(AppName, AppName, QStringLiteral("Start"), QStringLiteral("AlbumPrinter"));
+    registry.closeAllWindows();
+    QTRY_VERIFY(viewer.isNull());
+    QCOMPARE(ReadSetting(AppName, AppName, QStringLiteral("Start")),
+             QStringLiteral("AlbumPrinter"));
+}
+
+void TestAlbumViewer::doubleClickAndEnterOpenTheImageViewer()
+{
+    MakePictures(m_dir->path(), 3);
+    WindowRegistry registry;
+    RegisterImageViewerWindows(registry);
+    frmAlbumViewer viewer(&registry);
+    viewer.openFolder(m_dir->path());
+    viewer.resize(900, 700);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTest::mouseDClick(viewer.cell(1), Qt::LeftButton);
+    QList<QWidget *> open = registry.loadedWindows();
+    QCOMPARE(open.size(), 1);
+    auto *image = qobject_cast<frmImageViewer *>(open.first());
+    QVERIFY(image);
+    QCOMPARE(image->currentPath(), m_dir->filePath(QStringLiteral("01.png")));
+    QVERIFY(image->isVisible());
+    // Next and previous walk the Album Viewer's own list.
+    QCOMPARE(image->folderPictures().size(), 3);
+    image->close();
+    QTRY_COMPARE(registry.loadedCount(), 0);
+
+    // Enter opens the selected cell's picture.
+    QTest::mouseClick(viewer.cell(2), Qt::LeftButton);
+    QApplication::setActiveWindow(&viewer);
+    QTest::keyClick(viewer.fileList(), Qt::Key_Return);
+    QTRY_COMPARE(registry.loadedCount(), 1);
+    image = qobject_cast<frmImageViewer *>(registry.loadedWindows().first());
+    QCOMPARE(image->currentPath(), m_dir->filePath(QStringLiteral("02.png")));
+    image->close();
+}
+
+void TestAlbumViewer::viewFileShowsTheViewerBeforeReading_data()
+{
+    QTest::addColumn<bool>("vanished");
+    QTest::newRow("damaged file, found out while decoding") << false;
+    QTest::newRow("file gone since the page was drawn") << true;
+}
+
+void TestAlbumViewer::viewFileShowsTheViewerBeforeReading()
+{
+    QFETCH(bool, vanished);
+    WindowRegistry registry;
+    RegisterImageViewerWindows(registry);
+    frmAlbumViewer viewer(&registry);
+    QFile broken(m_dir->filePath(QStringLiteral("broken.jpg")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture at all");
+    broken.close();
+    viewer.openFolder(m_dir->path());
+    viewer.resize(900, 700);
+    viewer.show();
+    viewer.SelectCell(0);
+    QVERIFY(viewer.cellInfo(0).Loaded);
+    if (vanished)
+        QVERIFY(broken.remove());
+    bool parentShown = false;
+    QString told;
+    WhenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        told = box->text();
+        parentShown = box->parentWidget() && box->parentWidget()->isVisible();
+        box->accept();
+    });
+    viewer.ViewFile();
+    QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty(), 20000);
+    QVERIFY2(parentShown, "the message stands on the viewer's window");
+    QVERIFY(told.contains(QStringLiteral("broken.jpg")));
+    QTRY_COMPARE(registry.loadedCount(), 0);
+}
+
+void TestAlbumViewer::deleteMovesToTheTrashAndNoIsTheDefault()
+{
+    auto viewer = openViewer(3);
+    viewer->SelectCell(0);
+    const QString doomed = viewer->cellInfo(0).FullPath;
+    // Enter in the question answers No.
+    WhenModal([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
+    viewer->Delete();
+    QVERIFY(QFileInfo::exists(doomed));
+
+    WhenModal([](QWidget *box) {
+        auto *message = qobject_cast<QMessageBox *>(box);
+        QVERIFY(message->button(QMessageBox::Yes)->text().contains(QStringLiteral("Trash")));
+        message->button(QMessageBox::Yes)->click();
+    });
+    viewer->Delete();
+    QVERIFY(!QFileInfo::exists(doomed));
+    // In the trash, with the information to put it back.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Trash");
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/files/00.png")));
+    QVERIFY(QFileInfo::exists(trash + QStringLiteral("/info/00.png.trashinfo")));
+}
+
+void TestAlbumViewer::refreshKeepsThePage()
+{
+    auto viewer = openViewer(10);
+    viewer->menus().tbNextN->trigger();
+    QCOMPARE(viewer->fileList()->ListIndex(), 4);
+    // A file added before the page does not move it off its first picture.
+    QImage(10, 10, QImage::Format_RGB32).save(m_dir->filePath(QStringLiteral("000.png")));
+    viewer->Refresh();
+    QCOMPARE(viewer->cellInfo(0).FullPath, m_dir->filePath(QStringLiteral("04.png")));
+}
+
 void TestAlbumViewer::cellDragCarriesItsFileToCopy()
 {
     auto viewer = openViewer(3);
@@ -418,11 +653,23 @@ void TestAlbumViewer::deletingTheLastFileSelectsTheNewLast()
     QCOMPARE(viewer->fileList()->ListCount(), 4);
 }
 
-void TestAlbumViewer::storedTimerRoundsToWholeSeconds()
+void TestAlbumViewer::storedTimerKeepsItsFraction()
 {
+    // Rounded to whole seconds, 0.4 s became a show that never advances, and
+    // a cancelled dialog then stored that 0.
+    WriteSetting(AppName, Section, QStringLiteral("AutoShowTimer"), QStringLiteral("0.4"));
+    {
+        frmAlbumViewer viewer;
+        QCOMPARE(viewer.autoShowInterval(), 400);
+        WhenModal([](QWidget *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+        });
+        viewer.AutoShowSetting();
+        QCOMPARE(ReadRealSetting(Section, QStringLiteral("AutoShowTimer"), -1), 0.4);
+    }
     WriteSetting(AppName, Section, QStringLiteral("AutoShowTimer"), QStringLiteral("2.5"));
     frmAlbumViewer viewer;
-    QCOMPARE(viewer.autoShowInterval(), 2000);
+    QCOMPARE(viewer.autoShowInterval(), 2500);
     WhenModal([](QWidget *dialog) {
         auto *timer = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("txtTimer"));
         timer->selectAll();
@@ -486,7 +733,6 @@ void TestAlbumViewer::autoShowDialog_data()
     QTest::addColumn<int>("interval");
     QTest::newRow("fraction") << "1.5" << true << 1500;
     QTest::newRow("zero") << "0" << true << 0;
-    QTest::newRow("above what the timer holds is refused") << "70" << true << 7000;
     QTest::newRow("cancel keeps the host") << "9" << false << 4000;
 }
 
@@ -510,6 +756,36 @@ void TestAlbumViewer::autoShowDialog()
     QCOMPARE(host.loop, ok);
     QCOMPARE(frmAutoShowSetting::MillisecondsFrom(100), 65535);
     QCOMPARE(frmAutoShowSetting::MillisecondsFrom(0.0025), 2); // half to even
+}
+
+void TestAlbumViewer::autoShowDialogRefusesWhatTheTimerCannotHold()
+{
+    FakeHost host;
+    frmAutoShowSetting dialog(&host);
+    dialog.show();
+    // Every key is taken: "70" is not cut to "7".
+    dialog.txtTimer()->selectAll();
+    QTest::keyClicks(dialog.txtTimer(), QStringLiteral("70"));
+    QCOMPARE(dialog.txtTimer()->text(), QStringLiteral("70"));
+    QString told;
+    WhenModal([&told](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            told = box->text();
+            box->accept();
+        }
+    });
+    dialog.findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+    QVERIFY2(told.contains(QStringLiteral("65.535")), qPrintable(told));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(host.interval, 4000);
+
+    // The arrows stop at the longest whole interval Ok takes.
+    dialog.txtTimer()->setValue(64);
+    dialog.txtTimer()->stepUp();
+    dialog.txtTimer()->stepUp();
+    QCOMPARE(dialog.txtTimer()->value(), 65.0);
+    dialog.findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+    QCOMPARE(host.interval, 65000);
 }
 
 QTEST_MAIN(TestAlbumViewer)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the image viewer, the slide show and its settings dialog.
+#include "FolderPictures.h"
 #include "ImageCanvas.h"
 #include "ImageViewerWindows.h"
 #include "ModalHelper.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace kelvora;
@@ -117,7 +120,57 @@ private slots:
         RemoveSection(AppName, QStringLiteral("AlbumSlideShow"));
     }
 
-    void opensAtOneHundredPercent_data()
+    // A picture opens whole: fitted when larger than the window, at its own
+    // pixel size (never enlarged) when smaller, centred either way.
+    void opensFittedAndCentred_data()
+    {
+        QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<bool>("larger");
+        QTest::newRow("camera-like photo") << QSize(3000, 2000) << true;
+        QTest::newRow("tall photo") << QSize(1200, 2000) << true;
+        QTest::newRow("small picture") << QSize(120, 80) << false;
+    }
+    void opensFittedAndCentred()
+    {
+        QFETCH(QSize, pixels);
+        QFETCH(bool, larger);
+        const QString path = WriteQuarters(m_dir.path(), pixels, "jpg");
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(640, 480);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        // Spaces around the path are the caller's: the caption keeps them.
+        const QString given = path + QStringLiteral("  ");
+        QVERIFY(viewer.LoadImage(given));
+        QCOMPARE(viewer.windowTitle(), given);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QCOMPARE(viewer.pictureSize(), pixels);
+        QVERIFY(viewer.fitItem()->isChecked());
+        QCOMPARE(viewer.checkedZoom(), -1);
+        ImageCanvas *canvas = viewer.canvas();
+        const QSize view = canvas->viewportSize();
+        const QSize shown = canvas->canvasSize();
+        if (larger) {
+            QVERIFY(shown.width() == view.width() || shown.height() == view.height());
+            QVERIFY(qAbs(double(shown.width()) / shown.height() -
+                         double(pixels.width()) / pixels.height()) < 0.01);
+        } else {
+            QCOMPARE(shown, pixels);
+        }
+        // Whole and centred.
+        const QPointF at = canvas->canvasOffset();
+        QVERIFY(at.x() >= 0 && at.y() >= 0);
+        QVERIFY(qAbs(at.x() * 2 + shown.width() - view.width()) <= 1);
+        QVERIFY(qAbs(at.y() * 2 + shown.height() - view.height()) <= 1);
+        QTRY_COMPARE(RecentImages::List().value(0), given);
+        // The reduced picture serves the fitted view: no more is decoded.
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.isDecoding(), 20000);
+        QVERIFY(canvas->picture().width() <= std::max(view.width(), pixels.width() / 2 + 1) * 2);
+    }
+
+    // The fixed steps keep their meaning: the picture's printed size.
+    void stepsKeepThePhysicalSize_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<double>("dpi");
@@ -125,28 +178,24 @@ private slots:
         QTest::newRow("150 dpi") << PictureFixture("quad.png") << 150.0;
         QTest::newRow("300 dpi jpeg") << PictureFixture("quad.jpg") << 300.0;
     }
-    void opensAtOneHundredPercent()
+    void stepsKeepThePhysicalSize()
     {
         QFETCH(QString, path);
         QFETCH(double, dpi);
         frmImageViewer viewer;
         viewer.show();
-        // Spaces around the path are the caller's: the caption keeps them.
-        const QString given = path + QStringLiteral("  ");
-        QVERIFY(viewer.LoadImage(given));
-        QCOMPARE(viewer.windowTitle(), given);
-        QCOMPARE(viewer.checkedZoom(), 2);
+        QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        viewer.zoomItems().at(2)->trigger();
         QCOMPARE(viewer.zoomItems().at(2)->text(), QStringLiteral("100%"));
         QCOMPARE(CheckedCount(viewer), 1);
+        QVERIFY(!viewer.fitItem()->isChecked());
         QCOMPARE(viewer.canvas()->horizontalScrollBar()->value(), 0);
-        QCOMPARE(viewer.canvas()->verticalScrollBar()->value(), 0);
         QCOMPARE(viewer.canvas()->horizontalScrollBar()->maximum(), 1000);
-        QCOMPARE(viewer.canvas()->verticalScrollBar()->maximum(), 1000);
         // The 48 x 32 picture's physical size on this screen.
         const double sx = dpi > 0 ? viewer.logicalDpiX() / dpi : 1.0;
         const double sy = dpi > 0 ? viewer.logicalDpiY() / dpi : 1.0;
         QCOMPARE(viewer.canvas()->canvasSize(), QSize(qRound(48 * sx), qRound(32 * sy)));
-        QCOMPARE(RecentImages::List().first(), given);
     }
 
     void zoomScalesTheCanvasAndTheBarsReachTheEdges()
@@ -158,7 +207,9 @@ private slots:
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
         ImageCanvas *canvas = viewer.canvas();
+        viewer.zoomItems().at(2)->trigger(); // 100%
         QCOMPARE(canvas->canvasSize(), QSize(900, 700));
 
         viewer.zoomItems().at(1)->trigger(); // 200%
@@ -170,15 +221,15 @@ private slots:
         const QSize view = canvas->viewportSize();
         QCOMPARE(canvas->canvasOffset(), QPointF(view.width() - 1800, view.height() - 1400));
 
-        // Another zoom returns to the top-left corner.
+        // Another zoom returns to the top-left corner; a canvas smaller than
+        // the viewport is centred and the bars cannot move it.
         viewer.zoomItems().at(5)->trigger(); // 25%
         QCOMPARE(canvas->canvasSize(), QSize(225, 175));
         QCOMPARE(canvas->horizontalScrollBar()->value(), 0);
-        QCOMPARE(canvas->canvasOffset(), QPointF(0, 0));
+        QCOMPARE(canvas->canvasOffset(),
+                 QPointF((view.width() - 225) / 2.0, (view.height() - 175) / 2.0));
         QCOMPARE(CheckedCount(viewer), 1);
-        // A picture smaller than the viewport still moves, and stays in sight.
-        canvas->horizontalScrollBar()->setValue(1000);
-        QCOMPARE(canvas->canvasOffset().x(), double(view.width() - 225));
+        QVERIFY(!canvas->horizontalScrollBar()->isEnabled());
     }
 
     // At 400 % only the visible part is drawn, from the file's own pixels.
@@ -191,6 +242,7 @@ private slots:
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
         viewer.zoomItems().at(0)->trigger(); // 400%
         ImageCanvas *canvas = viewer.canvas();
         QCOMPARE(canvas->canvasSize(), QSize(6400, 4800));
@@ -209,14 +261,21 @@ private slots:
         QVERIFY2(Near(corner(true, false), TopRight), qPrintable(ColorText(corner(true, false))));
     }
 
-    // The first picture fills a screen at most; the zoom then gets the
+    // The first picture fills the window at most; the zoom then gets the
     // pixels it needs, and no more.
     void decodesAtTheSizeTheZoomNeeds()
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(3200, 2400), "jpg");
         frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(640, 480);
         viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
         QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(viewer.canvas()->picture().width() < 3200);
+        viewer.actualPixelsItem()->trigger();
+        QCOMPARE(viewer.canvas()->canvasSize(), QSize(3200, 2400));
         QTRY_VERIFY_WITH_TIMEOUT(!viewer.isDecoding(), 20000);
         QCOMPARE(viewer.canvas()->picture().size(), QSize(3200, 2400));
         viewer.chooseZoom(5); // 25%
@@ -225,31 +284,203 @@ private slots:
         QCOMPARE(viewer.canvas()->picture().size(), QSize(800, 600));
     }
 
+    void keysZoomFitAndShowActualPixels()
+    {
+        const QString path = WriteQuarters(m_dir.path(), QSize(2000, 1000), "jpg");
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(640, 480);
+        viewer.show();
+        QApplication::setActiveWindow(&viewer);
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        ImageCanvas *canvas = viewer.canvas();
+        const int fitted = canvas->canvasSize().width();
+        QVERIFY(fitted < 2000 / 2);
+
+        QTest::keyClick(&viewer, Qt::Key_Plus);
+        QCOMPARE(viewer.zoomMode(), frmImageViewer::ZoomMode::Free);
+        QCOMPARE(CheckedCount(viewer), 0);
+        QVERIFY(!viewer.fitItem()->isChecked());
+        const int once = canvas->canvasSize().width();
+        QVERIFY(once > fitted);
+        QTest::keyClick(&viewer, Qt::Key_Plus);
+        QVERIFY(canvas->canvasSize().width() > once);
+        QTest::keyClick(&viewer, Qt::Key_Minus);
+        QCOMPARE(canvas->canvasSize().width(), once);
+
+        QTest::keyClick(&viewer, Qt::Key_1);
+        QVERIFY(viewer.actualPixelsItem()->isChecked());
+        QCOMPARE(canvas->canvasSize(), QSize(2000, 1000) / viewer.devicePixelRatioF());
+        QTest::keyClick(&viewer, Qt::Key_0);
+        QVERIFY(viewer.fitItem()->isChecked());
+        QCOMPARE(canvas->canvasSize().width(), fitted);
+    }
+
+    // Ctrl + wheel zooms about the pointer: the picture point under it stays.
+    void ctrlWheelZoomsAboutThePointer()
+    {
+        const QString path = WriteQuarters(m_dir.path(), QSize(2000, 1500), "jpg");
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(640, 480);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        viewer.actualPixelsItem()->trigger();
+        ImageCanvas *canvas = viewer.canvas();
+        canvas->panBy(QPointF(-700, -500));
+        const QPointF pointer(150, 120);
+        const auto pictureUnder = [canvas, pointer] {
+            const QPointF at = canvas->canvasOffset();
+            return QPointF((pointer.x() - at.x()) / canvas->canvasSize().width(),
+                           (pointer.y() - at.y()) / canvas->canvasSize().height());
+        };
+        const QPointF before = pictureUnder();
+        QWheelEvent wheel(pointer, canvas->viewport()->mapToGlobal(pointer), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(canvas->viewport(), &wheel);
+        QCOMPARE(canvas->canvasSize().width(), 3000); // 1 -> 1.5
+        const QPointF after = pictureUnder();
+        QVERIFY(qAbs(after.x() - before.x()) * 3000 < 1.5);
+        QVERIFY(qAbs(after.y() - before.y()) * 2250 < 1.5);
+    }
+
+    void dragPansThePicture()
+    {
+        const QString path = WriteQuarters(m_dir.path(), QSize(2000, 1500), "jpg");
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(640, 480);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        viewer.actualPixelsItem()->trigger();
+        ImageCanvas *canvas = viewer.canvas();
+        QWidget *port = canvas->viewport();
+        canvas->GetScale();
+        QCOMPARE(canvas->canvasOffset(), QPointF(0, 0));
+        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseMove(port, QPoint(250, 260));
+        QTest::mouseMove(port, QPoint(200, 220));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(200, 220));
+        QCOMPARE(canvas->canvasOffset(), QPointF(-100, -80));
+        QVERIFY(canvas->horizontalScrollBar()->value() > 0);
+        // Never past the picture's edges.
+        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(200, 220));
+        QTest::mouseMove(port, QPoint(300, 320));
+        QTest::mouseMove(port, QPoint(400, 400));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(400, 400));
+        QCOMPARE(canvas->canvasOffset(), QPointF(0, 0));
+    }
+
+    // Next and previous follow the list the caller gave (its order and
+    // filter), the caption follows, and the neighbours are decoded ahead.
+    void walksTheFolderInTheListsOrder()
+    {
+        QTemporaryDir folder;
+        QStringList paths;
+        for (const char *name : {"c", "a", "b"}) {
+            QImage image(64, 48, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            const QString path = folder.filePath(QLatin1String(name) + QStringLiteral(".png"));
+            QVERIFY(image.save(path));
+            paths.append(path);
+        }
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(640, 480);
+        viewer.show();
+        QApplication::setActiveWindow(&viewer);
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        viewer.setFolderPictures(paths);
+        QVERIFY(viewer.LoadImage(paths.at(1)));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.decodedAhead().size(), 2, 20000);
+
+        const QList<std::pair<Qt::Key, int>> walk{
+            {Qt::Key_Right, 2},    {Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_PageUp, 0},
+            {Qt::Key_PageDown, 1}, {Qt::Key_End, 2},   {Qt::Key_Home, 0}};
+        for (const auto &[key, index] : walk) {
+            QTest::keyClick(&viewer, key);
+            QCOMPARE(viewer.currentPath(), paths.at(index));
+            QCOMPARE(viewer.windowTitle(), paths.at(index));
+        }
+        // A neighbour decoded ahead shows at once, without waiting.
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.decodedAhead().contains(paths.at(1)), 20000);
+        QTest::keyClick(&viewer, Qt::Key_Right);
+        QVERIFY(!viewer.canvas()->picture().isNull());
+        QVERIFY(!viewer.isDecoding());
+        QCOMPARE(viewer.pictureSize(), QSize(64, 48));
+    }
+
+    // Without a list from the caller the folder's pictures are walked;
+    // other files are left out.
+    void listsTheFolderItself()
+    {
+        QTemporaryDir folder;
+        for (const char *name : {"one.png", "two.jpg"}) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QVERIFY(image.save(folder.filePath(QLatin1String(name))));
+        }
+        QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+        QStringList found = FolderPictures(folder.filePath(QStringLiteral("one.png")));
+        found.sort();
+        QCOMPARE(found, QStringList({folder.filePath(QStringLiteral("one.png")),
+                                     folder.filePath(QStringLiteral("two.jpg"))}));
+        QCOMPARE(SteppedIndex(PictureStep::Next, 1, 2), -1);
+        QCOMPARE(SteppedIndex(PictureStep::Previous, 0, 2), -1);
+        QCOMPARE(SteppedIndex(PictureStep::Last, 0, 2), 1);
+    }
+
     void unreadablePictureClosesTheViewer()
     {
         RecentImages::RememberViewedImage(QStringLiteral("/photos/kept.jpg"));
         const QStringList before = RecentImages::List();
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool parentShown = false;
         WhenModal([&](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             if (!box)
                 return;
             text = box->text();
             icon = box->icon();
+            parentShown = box->parentWidget() && box->parentWidget()->isVisible();
             box->accept();
         });
         QPointer<frmImageViewer> viewer = new frmImageViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
         viewer->show();
-        QVERIFY(!viewer->LoadImage(PrintFixture("broken.jpg")));
+        // The window does not wait for the file: the message comes when the
+        // decoding fails, over the viewer.
+        QVERIFY(viewer->LoadImage(PrintFixture("broken.jpg")));
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 20000);
         QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(parentShown);
         const QStringList lines = text.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2);
-        QVERIFY2(!lines.first().isEmpty(), "the reason comes first");
+        QVERIFY2(lines.first().contains(QStringLiteral("broken.jpg")), "the file is named");
         QCOMPARE(lines.last(), QStringLiteral("Can't load this file!"));
         QTRY_VERIFY(viewer.isNull());
         QCOMPARE(RecentImages::List(), before);
+    }
+
+    void aboutIsOfferedWhenTheProgramHasOne()
+    {
+        frmImageViewer alone;
+        QVERIFY(!alone.findChild<QAction *>(QStringLiteral("mnuAbout"))->isEnabled());
+        WindowRegistry registry;
+        registry.registerWindow(WindowName::About, []() -> QWidget * { return new QDialog; });
+        frmImageViewer viewer(&registry);
+        QVERIFY(viewer.findChild<QAction *>(QStringLiteral("mnuAbout"))->isEnabled());
     }
 
     void escapeClosesOnlyTheActiveViewer()
@@ -398,16 +629,84 @@ private slots:
         QVERIFY(Near(CentreOf(&show), Qt::red));
     }
 
-    void emptyListAndZeroIntervalStayBlack()
+    void zeroIntervalStaysAndAnEmptyListSaysSo()
     {
         WriteShowSettings(QStringLiteral("0"), false, false, false);
         frmSlideShow show;
+        show.AddToList(PrintFixture("red_300x200.png"));
         show.show();
         QVERIFY(!show.isTimerActive());
-        show.Advance();
-        QVERIFY(show.isVisible());
         QCOMPARE(show.currentIndex(), -1);
         QVERIFY(Near(CentreOf(&show), Qt::black));
+
+        // An empty list tells the user instead of showing a black screen.
+        frmSlideShow empty;
+        empty.resize(400, 300);
+        empty.show();
+        empty.Advance();
+        QVERIFY(empty.isVisible());
+        const QImage shot = empty.grab().toImage();
+        int light = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                light += qGray(shot.pixel(x, y)) > 128 ? 1 : 0;
+        QVERIFY2(light > 20, "the message is written on the black window");
+    }
+
+    // A new user's photos are fitted to the screen; a stored choice stays.
+    void autoResizeIsOnForANewUser_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("fitted");
+        QTest::newRow("nothing stored") << QString() << true;
+        QTest::newRow("stored False") << "False" << false;
+        QTest::newRow("stored True") << "True" << true;
+    }
+    void autoResizeIsOnForANewUser()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, fitted);
+        if (!stored.isNull())
+            WriteSetting(AppName, QStringLiteral("AlbumSlideShow"), QStringLiteral("AutoResize"),
+                         stored);
+        QCOMPARE(SlideShowSettings::Read().autoResize, fitted);
+        frmSlideShowSetting dialog;
+        QCOMPARE(dialog.findChild<QCheckBox *>(QStringLiteral("chkAutoResize"))->isChecked(),
+                 fitted);
+    }
+
+    void keysStepAndPauseTheShow()
+    {
+        WriteShowSettings(QStringLiteral("60"), false, true, true);
+        frmSlideShow show;
+        for (const char *name : {"red_300x200.png", "blue_100x100.png", "red_300x200.png"})
+            show.AddToList(PrintFixture(name));
+        show.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&show));
+        QCOMPARE(show.cursor().shape(), Qt::BlankCursor);
+        QTest::keyClick(&show, Qt::Key_Right);
+        QCOMPARE(show.currentIndex(), 0);
+        QTest::keyClick(&show, Qt::Key_Space);
+        QCOMPARE(show.currentIndex(), 1);
+        QVERIFY(Near(CentreOf(&show), FixtureColour("blue_100x100.png")));
+        QTest::keyClick(&show, Qt::Key_Left);
+        QCOMPARE(show.currentIndex(), 0);
+        QVERIFY(Near(CentreOf(&show), Qt::red));
+        QTest::keyClick(&show, Qt::Key_Left); // the first stays without loop
+        QCOMPARE(show.currentIndex(), 0);
+
+        QTest::keyClick(&show, Qt::Key_P);
+        QVERIFY(show.isPaused());
+        QVERIFY(!show.isTimerActive());
+        QCOMPARE(show.cursor().shape(), Qt::ArrowCursor);
+        QTest::keyClick(&show, Qt::Key_Right); // still steps by hand
+        QCOMPARE(show.currentIndex(), 1);
+        QVERIFY(!show.isTimerActive());
+        QTest::keyClick(&show, Qt::Key_P);
+        QVERIFY(!show.isPaused());
+        QVERIFY(show.isTimerActive());
+        QCOMPARE(show.cursor().shape(), Qt::BlankCursor);
+        QVERIFY(show.isVisible());
     }
 
     void settingsAreReadAtLoad()
@@ -466,6 +765,9 @@ private slots:
                                    << "0";
         QTest::newRow("longest interval") << "65.535"
                                           << "65.535";
+        // What a comma-decimal locale stored is read back whole.
+        QTest::newRow("comma decimal") << "1,5"
+                                       << "1.5";
     }
     void settingDialogOkStoresTheLeadingNumber()
     {
@@ -523,7 +825,9 @@ private slots:
         QTest::newRow("up") << "4" << 1 << "5";
         QTest::newRow("up from a fraction") << "2.5" << 1 << "3";
         QTest::newRow("down from a fraction") << "2.5" << -1 << "2";
-        QTest::newRow("top") << "100" << 1 << "100";
+        // The arrows stop where Ok would start refusing (the timer's 65.535 s).
+        QTest::newRow("top") << "65" << 1 << "65";
+        QTest::newRow("above the top") << "70" << 1 << "65";
         QTest::newRow("bottom") << "1" << -1 << "1";
     }
     void upDownStepsByOneWithinItsRange()

@@ -60,29 +60,75 @@ private slots:
         QCOMPARE(CanvasSize(QSizeF(2, 1), 0.25), QSize(1, 1));
     }
 
-    // The whole bar moves the canvas by exactly the difference between
-    // canvas and viewport, in either direction, and a smaller canvas stays
-    // inside the viewport.
+    // The whole bar moves a larger canvas by exactly the difference between
+    // canvas and viewport; a smaller canvas stays centred whatever the bar says.
     void scrollTravel_data()
     {
         QTest::addColumn<int>("canvas");
         QTest::addColumn<int>("viewport");
+        QTest::addColumn<double>("atStart");
         QTest::addColumn<double>("atEnd");
-        QTest::newRow("larger canvas") << 2400 << 1000 << -1400.0;
-        QTest::newRow("smaller canvas") << 300 << 1000 << 700.0;
-        QTest::newRow("equal") << 800 << 800 << 0.0;
+        QTest::newRow("larger canvas") << 2400 << 1000 << 0.0 << -1400.0;
+        QTest::newRow("smaller canvas, centred") << 300 << 1000 << 350.0 << 350.0;
+        QTest::newRow("equal") << 800 << 800 << 0.0 << 0.0;
     }
     void scrollTravel()
     {
         QFETCH(int, canvas);
         QFETCH(int, viewport);
+        QFETCH(double, atStart);
         QFETCH(double, atEnd);
         const double step = ScrollStep(canvas, viewport);
-        QCOMPARE(CanvasOffset(0, step, canvas, viewport), 0.0);
-        QCOMPARE(CanvasOffset(ScrollMaximum, step, canvas, viewport), atEnd);
-        QCOMPARE(CanvasOffset(ScrollMaximum / 2, step, canvas, viewport), atEnd / 2);
-        // Either way the canvas's far edge meets the viewport's at the end of the bar.
-        QCOMPARE(CanvasOffset(ScrollMaximum, step, canvas, viewport) + canvas, double(viewport));
+        QCOMPARE(CanvasOffset(0, canvas, viewport), atStart);
+        QCOMPARE(CanvasOffset(ScrollMaximum * step, canvas, viewport), atEnd);
+    }
+
+    void fitAndActualPixels_data()
+    {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("viewport");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("fit");
+        QTest::addColumn<QSize>("actual");
+        QTest::newRow("camera photo, wide window") << QSize(6000, 4000) << QSize(1200, 900) << 1.0
+                                                   << QSize(1200, 800) << QSize(6000, 4000);
+        QTest::newRow("tall photo")
+            << QSize(3000, 4000) << QSize(1200, 800) << 1.0 << QSize(600, 800) << QSize(3000, 4000);
+        QTest::newRow("smaller than the window is never enlarged")
+            << QSize(300, 200) << QSize(1200, 800) << 1.0 << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("high-density screen: one pixel per screen pixel")
+            << QSize(300, 200) << QSize(1200, 800) << 2.0 << QSize(150, 100) << QSize(150, 100);
+    }
+    void fitAndActualPixels()
+    {
+        QFETCH(QSize, source);
+        QFETCH(QSize, viewport);
+        QFETCH(double, ratio);
+        QFETCH(QSize, fit);
+        QFETCH(QSize, actual);
+        QCOMPARE(FitCanvas(source, viewport, ratio), fit);
+        QCOMPARE(ActualPixelsCanvas(source, ratio), actual);
+    }
+
+    void zoomLadder_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("next");
+        QTest::newRow("fitted photo, +") << 0.2 << 1 << 0.25;
+        QTest::newRow("on a step, +") << 0.25 << 1 << 1.0 / 3;
+        QTest::newRow("on a step, -") << 1.0 / 3 << -1 << 0.25;
+        QTest::newRow("actual pixels, +") << 1.0 << 1 << 1.5;
+        QTest::newRow("largest stays") << 16.0 << 1 << 16.0;
+        QTest::newRow("smallest stays") << 0.05 << -1 << 0.05;
+        QTest::newRow("below the ladder stays") << 0.01 << -1 << 0.01;
+    }
+    void zoomLadder()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, direction);
+        QFETCH(double, next);
+        QCOMPARE(NextScale(scale, direction), next);
     }
 
     void decodeSize_data()
@@ -203,7 +249,7 @@ private slots:
         QTest::addColumn<double>("expected");
         QTest::newRow("followed by other characters") << "2.5abc" << 2.5;
         QTest::newRow("whole") << "7" << 7.0;
-        QTest::newRow("comma is not a decimal point") << "2,5" << 2.0;
+        QTest::newRow("comma-decimal locale's text") << "2,5" << 2.5;
         QTest::newRow("leading spaces") << "  3.25 sec" << 3.25;
         QTest::newRow("not a number") << "abc" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
