@@ -1,6 +1,6 @@
 # Runs at install time: the menu entry names the installed program by its full
 # path, quoted by the desktop entry rules when the path needs it.
-set(_exec "${CMAKE_INSTALL_PREFIX}/bin/kelvora")
+set(_exec "${CMAKE_INSTALL_PREFIX}/${KELVORA_BINDIR}/kelvora")
 string(REPLACE "\\" "\\\\" KELVORA_TRYEXEC "${_exec}")
 if(_exec MATCHES "[] \t\"'\\\\><~|&;$*?#()`[]")
   string(REPLACE "\\" "\\\\" _exec "${_exec}")

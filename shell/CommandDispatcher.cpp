@@ -95,7 +95,12 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
 {
     // Every command shows the toolbar first, but only a bare start is about
     // the toolbar itself: the others do not complain when it is missing.
-    const CommandCode code = CommandLine::Classify(commandLine);
+    CommandCode code = CommandLine::Classify(commandLine);
+    // The menu entry opens documents handed to it; started with none, it is
+    // a plain start of the program.
+    if (code == CommandCode::OpenAlbumPrinterList &&
+        CommandLine::ExtractPath(commandLine, CommandLine::SwitchText(code)).isEmpty())
+        code = CommandCode::Auto;
     if (code != CommandCode::None && m_windows.isRegistered(WindowName::Toolbar))
         m_windows.show(WindowName::Toolbar);
     m_windowMissing = false;

@@ -8,11 +8,13 @@
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -138,17 +140,68 @@ void frmAbout::StartSysInfo()
         ShowMessage(this, MessageIcon::Plain, text);
 }
 
+QString frmAbout::UninstallQuestion(bool withScript) const
+{
+    QString text = QStringLiteral(
+        "Uninstall Kelvora?\n\n"
+        "This removes:\n"
+        "- \"Add to Album Printer\" and \"Album Image Viewer\" from the Open With menus of "
+        "pictures,\n"
+        "- the Kelvora Print Document type (.kvd) with its \"Open\" and \"Slide Show\", and "
+        "Kelvora as the program that opens it,\n"
+        "- the picture defaults Kelvora noted so that your own programs kept opening "
+        "pictures");
+    if (withScript) {
+        text += QStringLiteral(",\n- the program itself, from \"%1\".")
+                    .arg(QDir::toNativeSeparators(m_programFolder));
+    } else {
+        text += QStringLiteral(".\n\nThe program itself was installed with the package manager "
+                               "and is removed with it.");
+    }
+    return text + QStringLiteral("\n\nYour settings and print documents are kept.");
+}
+
+void frmAbout::tell(MessageIcon icon, const QString &text)
+{
+    if (m_messenger)
+        m_messenger->show(icon, text);
+    else
+        ShowMessage(this, icon, text);
+}
+
 void frmAbout::Uninstall()
 {
-    if (m_verbs)
-        m_verbs->RemoveShellVerbs();
+    // Only an install that left its script beside the program has one to run.
+    const QString script = WithTrailingSlash(m_programFolder) + UninstallScriptName;
+    const bool withScript = QFileInfo(script).isFile();
+
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("Kelvora"), UninstallQuestion(withScript),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setDefaultButton(QMessageBox::No);
+    ask.setEscapeButton(QMessageBox::No);
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+
+    const QStringList problems = m_verbs ? m_verbs->RemoveShellVerbs() : QStringList();
+    // The next start, here or elsewhere, registers afresh.
+    ForgetShellRegistration();
+    if (!problems.isEmpty()) {
+        tell(MessageIcon::Critical,
+             QStringLiteral("Kelvora could not remove everything it had registered:\n") +
+                 problems.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!withScript) {
+        tell(MessageIcon::Information,
+             QStringLiteral("Kelvora is no longer in your desktop's menus and file types.\n"
+                            "The program itself is removed with the package manager, for "
+                            "example: sudo apt remove kelvora"));
+    }
     if (m_registry)
         m_registry->closeAllWindows();
     else
         close();
-    // Only an install that left its script beside the program has one to run.
-    const QString script = WithTrailingSlash(m_programFolder) + UninstallScriptName;
-    if (QFileInfo(script).isFile())
+    if (withScript)
         QProcess::startDetached(script, {});
 }
 

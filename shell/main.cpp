@@ -178,7 +178,7 @@ int main(int argc, char *argv[])
         registry.load(WindowName::Tip);
 
     KeepShellRegistrationCurrent(shellVerbs, QApplication::applicationDirPath(),
-                                 AppInfo::VersionText());
+                                 AppInfo::VersionText(), &messenger);
 
     dispatcher.DispatchCommandLine(commandLine, CommandDispatcher::Origin::FirstStart);
     // Another copy may have handed over a command while a message of this

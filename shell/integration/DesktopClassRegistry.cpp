@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopClassRegistry.h"
 
+#include "DesktopDefaults.h"
 #include "DesktopEntryText.h"
 #include "MimeAppsList.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -18,6 +20,7 @@ namespace kelvora {
 namespace {
 const QString EntryPrefix = QStringLiteral("kelvora-");
 const QString VerbKey = QStringLiteral("X-Kelvora-Verb");
+const QString KeptKey = QStringLiteral("X-Kelvora-Kept-Defaults");
 const QString OwnTypePrefix = QStringLiteral("application/x-kelvora");
 const QString PackageName = QStringLiteral("kelvora.xml");
 const QString MimeNamespace =
@@ -56,6 +59,62 @@ bool isOwnType(const QString &mimeType)
 {
     return mimeType == OwnTypePrefix || mimeType.startsWith(OwnTypePrefix + QLatin1Char('-'));
 }
+
+QStringList ancestorsOf(const QString &mimeType)
+{
+    return QMimeDatabase().mimeTypeForName(mimeType).allAncestors();
+}
+
+// "image/jpeg:viewer.desktop;image/png:viewer.desktop;"
+QString keptText(const QMap<QString, QString> &kept)
+{
+    QString text;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        text += it.key() + QLatin1Char(':') + it.value() + QLatin1Char(';');
+    return text;
+}
+
+QMap<QString, QString> parseKept(const QString &text)
+{
+    QMap<QString, QString> kept;
+    for (const QString &pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = pair.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            kept.insert(pair.left(colon), pair.mid(colon + 1));
+    }
+    return kept;
+}
+
+// Reads one <match> and the ones nested in it; the depth is bounded.
+MagicMatch readMatch(QXmlStreamReader &xml, int depth)
+{
+    const auto a = xml.attributes();
+    MagicMatch m{a.value(QLatin1String("type")).toString(),
+                 a.value(QLatin1String("offset")).toString(),
+                 a.value(QLatin1String("value")).toString(),
+                 a.value(QLatin1String("mask")).toString(),
+                 {}};
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("match") && depth < 8)
+            m.then.append(readMatch(xml, depth + 1));
+        else
+            xml.skipCurrentElement();
+    }
+    return m;
+}
+
+void writeMatch(QXmlStreamWriter &xml, const QString &ns, const MagicMatch &m)
+{
+    xml.writeStartElement(ns, QStringLiteral("match"));
+    xml.writeAttribute(QStringLiteral("type"), m.type);
+    xml.writeAttribute(QStringLiteral("offset"), m.offset);
+    xml.writeAttribute(QStringLiteral("value"), m.value);
+    if (!m.mask.isEmpty())
+        xml.writeAttribute(QStringLiteral("mask"), m.mask);
+    for (const MagicMatch &next : m.then)
+        writeMatch(xml, ns, next);
+    xml.writeEndElement();
+}
 } // namespace
 
 DesktopFolders DesktopFolders::FromEnvironment()
@@ -66,6 +125,8 @@ DesktopFolders DesktopFolders::FromEnvironment()
     f.dataDirs = folderList("XDG_DATA_DIRS",
                             {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
     f.configDirs = folderList("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")});
+    f.desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
     return f;
 }
 
@@ -114,7 +175,7 @@ void DesktopClassRegistry::loadEntries()
         if (!file.open(QIODevice::ReadOnly))
             continue;
         Entry e;
-        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        const QStringList lines = QString::fromUtf8(file.read(1 << 20)).split(QLatin1Char('\n'));
         for (const QString &line : lines) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq <= 0)
@@ -131,10 +192,14 @@ void DesktopClassRegistry::loadEntries()
                 e.icon = value;
             else if (key == QLatin1String("MimeType"))
                 e.mimeTypes = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            else if (key == KeptKey)
+                e.keptDefaults = parseKept(value);
         }
         // Only entries that carry our mark are ours to change.
-        if (!e.verb.isEmpty())
-            m_entries.insert(name, e);
+        if (e.verb.isEmpty())
+            continue;
+        m_loadedKept.insert(e.keptDefaults);
+        m_entries.insert(name, e);
     }
 }
 
@@ -144,31 +209,44 @@ void DesktopClassRegistry::loadPackage()
     if (!file.open(QIODevice::ReadOnly))
         return;
     QXmlStreamReader xml(&file);
-    QString type;
-    while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("mime-info"))
+        return;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("mime-type")) {
+            xml.skipCurrentElement();
             continue;
-        const auto name = xml.name();
-        if (name == QLatin1String("mime-type")) {
-            type = xml.attributes().value(QLatin1String("type")).toString();
-            if (isOwnType(type))
-                m_classes[type];
-            else
-                type.clear();
-        } else if (type.isEmpty()) {
-            continue;
-        } else if (name == QLatin1String("comment")) {
-            const QString text = xml.readElementText();
-            m_classes[type].info.description = text;
-            m_classes[type].info.key = text;
-        } else if (name == QLatin1String("icon")) {
-            m_classes[type].info.icon = xml.attributes().value(QLatin1String("name")).toString();
-        } else if (name == QLatin1String("match")) {
-            m_classes[type].info.magic = xml.attributes().value(QLatin1String("value")).toString();
-        } else if (name == QLatin1String("glob")) {
-            const QString pattern = xml.attributes().value(QLatin1String("pattern")).toString();
-            if (pattern.startsWith(QLatin1String("*.")))
-                m_classes[type].extensions.append(pattern.mid(2));
+        }
+        const QString type = xml.attributes().value(QLatin1String("type")).toString();
+        PackageType &t = m_package[type];
+        t.info.mimeType = type;
+        while (xml.readNextStartElement()) {
+            const auto name = xml.name();
+            const auto a = xml.attributes();
+            if (name == QLatin1String("comment")) {
+                t.info.description = xml.readElementText();
+                t.info.key = t.info.description;
+                continue;
+            }
+            if (name == QLatin1String("icon")) {
+                t.info.icon = a.value(QLatin1String("name")).toString();
+            } else if (name == QLatin1String("glob")) {
+                const QString pattern = a.value(QLatin1String("pattern")).toString();
+                const int weight = a.hasAttribute(QLatin1String("weight"))
+                                       ? a.value(QLatin1String("weight")).toInt()
+                                       : 50;
+                if (pattern.startsWith(QLatin1String("*.")))
+                    t.globs.append({pattern.mid(2), weight});
+                t.info.byContent = t.info.byContent || weight < 50;
+            } else if (name == QLatin1String("magic")) {
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == QLatin1String("match"))
+                        t.info.magic.append(readMatch(xml, 0));
+                    else
+                        xml.skipCurrentElement();
+                }
+                continue;
+            }
+            xml.skipCurrentElement();
         }
     }
 }
@@ -176,9 +254,12 @@ void DesktopClassRegistry::loadPackage()
 QString DesktopClassRegistry::ReadExtensionClass(const QString &extension) const
 {
     const QString ext = extension.toLower();
-    for (auto it = m_classes.cbegin(); it != m_classes.cend(); ++it) {
-        if (it->extensions.contains(ext))
-            return it.key();
+    for (auto it = m_package.cbegin(); it != m_package.cend(); ++it) {
+        for (const Glob &glob : it->globs) {
+            // A class known by its content never speaks for the extension.
+            if (glob.extension == ext && glob.weight >= 50)
+                return it.key();
+        }
     }
     const QString found = m_lookup ? m_lookup(ext) : QString();
     // The desktop's cache may still name a class of ours that is gone.
@@ -191,36 +272,65 @@ DesktopClassRegistry::Entry &DesktopClassRegistry::entry(const QString &verb)
 {
     Entry &e = m_entries[DesktopIdOfVerb(verb)];
     e.verb = verb;
+    if (!e.registered) {
+        // What an earlier registration listed goes; this one says it all.
+        e.registered = true;
+        e.mimeTypes.clear();
+        e.changed = true;
+    }
     return e;
+}
+
+QString DesktopClassRegistry::typeForClass(const FileClass &cls) const
+{
+    return cls.mimeType.isEmpty() ? MimeTypeOfClass(cls.key) : cls.mimeType;
 }
 
 void DesktopClassRegistry::RegisterVerb(const QString &extension, const VerbCommand &command,
                                         const QString &verb, const FileClass &cls)
 {
-    QString type = ReadExtensionClass(extension);
+    const QString ext = extension.toLower();
+    QString type = cls.byContent ? QString() : ReadExtensionClass(ext);
     if (type.isEmpty()) {
-        type = MimeTypeOfClass(cls.key);
-        OwnClass &own = m_classes[type];
-        own.info = cls;
-        own.extensions.append(extension.toLower());
+        type = typeForClass(cls);
+        PackageType &t = m_package[type];
+        t.info = cls;
+        t.info.mimeType = type;
+        // Below the database's default weight, so the other type keeps the
+        // extension for every file that fails the magic.
+        const int weight = cls.byContent ? 40 : 50;
+        bool listed = false;
+        for (const Glob &glob : std::as_const(t.globs))
+            listed = listed || glob.extension == ext;
+        if (!listed)
+            t.globs.append({ext, weight});
         m_packageChanged = true;
     }
     Entry &e = entry(verb);
-    const QString exec = EscapeKeyFileValue(ExecValue(command.command, QStringLiteral("%f")));
-    const QString tryExec =
-        command.command.isEmpty() ? QString() : EscapeKeyFileValue(command.command.first());
-    const QString icon = EscapeKeyFileValue(command.icon);
-    if (e.exec != exec || e.tryExec != tryExec || e.icon != icon) {
-        e.exec = exec;
-        e.tryExec = tryExec;
-        e.icon = icon;
-        e.changed = true;
-    }
-    if (!e.mimeTypes.contains(type)) {
+    e.exec = EscapeKeyFileValue(ExecValue(command.command, QStringLiteral("%f")));
+    e.tryExec = command.command.isEmpty() ? QString() : EscapeKeyFileValue(command.command.first());
+    e.icon = EscapeKeyFileValue(command.icon);
+    if (!e.mimeTypes.contains(type))
         e.mimeTypes.append(type);
-        e.changed = true;
-    }
     m_removedIds.remove(DesktopIdOfVerb(verb));
+}
+
+void DesktopClassRegistry::AddExtension(const QString &extension, const QString &mimeType)
+{
+    PackageType &t = m_package[mimeType];
+    t.info.mimeType = mimeType;
+    const QString ext = extension.toLower();
+    for (const Glob &glob : std::as_const(t.globs)) {
+        if (glob.extension == ext)
+            return;
+    }
+    t.globs.append({ext, 50});
+    m_packageChanged = true;
+}
+
+void DesktopClassRegistry::KeepEffectiveDefault(const QString &mimeType)
+{
+    m_keepDefaults.insert(mimeType);
 }
 
 void DesktopClassRegistry::RemoveVerb(const QString &extension, const QString &verb,
@@ -255,33 +365,61 @@ void DesktopClassRegistry::SetDefaultVerb(const QString &extension, const QStrin
         m_defaults.insert(type, DesktopIdOfVerb(verb));
 }
 
-bool DesktopClassRegistry::hasDefaultElsewhere(const QString &mimeType) const
+QMap<QString, QString> DesktopClassRegistry::defaultsToKeep() const
 {
-    // The lookup order freedesktop desktops use for mimeapps.list files.
-    QStringList files{userMimeAppsPath()};
-    for (const QString &dir : m_folders.configDirs)
-        files.append(dir + QStringLiteral("/mimeapps.list"));
-    files.append(applicationsFolder() + QStringLiteral("/mimeapps.list"));
-    for (const QString &dir : m_folders.dataDirs) {
-        files.append(dir + QStringLiteral("/applications/mimeapps.list"));
-        files.append(dir + QStringLiteral("/applications/defaults.list"));
+    QSet<QString> listed;
+    for (const Entry &e : m_entries) {
+        for (const QString &type : e.mimeTypes)
+            listed.insert(type);
     }
-    for (const QString &path : std::as_const(files)) {
-        const QStringList apps = MimeAppsList(path).defaultsFor(mimeType);
-        for (const QString &app : apps) {
-            if (!app.startsWith(EntryPrefix))
-                return true;
+    // Judged on the desktop as it is before this save, as if the program's
+    // own entries were not there.
+    const DesktopDefaults desktop(m_folders, &ancestorsOf);
+    QMap<QString, QString> kept;
+    for (const QString &type : std::as_const(listed)) {
+        const QString before = m_loadedKept.value(type);
+        if (!m_keepDefaults.contains(type)) {
+            // Not registered again now: an earlier keep stays while we are listed.
+            if (!before.isEmpty())
+                kept.insert(type, before);
+            continue;
         }
+        const DefaultChoice choice = desktop.effective(type, EntryPrefix);
+        if (choice.desktopId.isEmpty() || choice.desktopId.startsWith(EntryPrefix))
+            continue;
+        // An explicit default stays the user's, unless it is the one we wrote.
+        if (!choice.isExplicit || choice.desktopId == before)
+            kept.insert(type, choice.desktopId);
     }
-    return false;
+    return kept;
 }
 
-bool DesktopClassRegistry::writeEntry(const QString &desktopId, const Entry &e) const
+void DesktopClassRegistry::dropUnusedTypes()
 {
-    QDir().mkpath(applicationsFolder());
-    QSaveFile file(applicationsFolder() + QLatin1Char('/') + desktopId);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // A type of ours that no verb handles any more has nothing to offer.
+    QSet<QString> used;
+    for (const Entry &e : std::as_const(m_entries)) {
+        for (const QString &type : e.mimeTypes)
+            used.insert(type);
+    }
+    for (auto it = m_package.begin(); it != m_package.end();) {
+        if (used.contains(it.key())) {
+            ++it;
+        } else {
+            it = m_package.erase(it);
+            m_packageChanged = true;
+        }
+    }
+}
+
+void DesktopClassRegistry::problem(const QString &text)
+{
+    if (!text.isEmpty())
+        m_problems.append(text);
+}
+
+void DesktopClassRegistry::writeEntry(const QString &desktopId, const Entry &e)
+{
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Version=1.4\n");
@@ -297,106 +435,129 @@ bool DesktopClassRegistry::writeEntry(const QString &desktopId, const Entry &e) 
     text += QStringLiteral("MimeType=") + e.mimeTypes.join(QLatin1Char(';')) + QLatin1Char(';') +
             QLatin1Char('\n');
     text += VerbKey + QLatin1Char('=') + EscapeKeyFileValue(e.verb) + QLatin1Char('\n');
-    file.write(text.toUtf8());
-    return file.commit();
+    if (!e.keptDefaults.isEmpty())
+        text += KeptKey + QLatin1Char('=') + keptText(e.keptDefaults) + QLatin1Char('\n');
+    problem(WriteFileProblem(applicationsFolder() + QLatin1Char('/') + desktopId, text.toUtf8()));
 }
 
-bool DesktopClassRegistry::writePackage() const
+void DesktopClassRegistry::writePackage()
 {
     const QString path = mimePackagePath();
-    if (m_classes.isEmpty())
-        return !QFileInfo::exists(path) || QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QXmlStreamWriter xml(&file);
+    if (m_package.isEmpty()) {
+        problem(RemoveFileProblem(path));
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
     xml.writeDefaultNamespace(MimeNamespace);
     xml.writeStartElement(MimeNamespace, QStringLiteral("mime-info"));
-    for (auto it = m_classes.cbegin(); it != m_classes.cend(); ++it) {
+    for (auto it = m_package.cbegin(); it != m_package.cend(); ++it) {
+        const FileClass &info = it->info;
         xml.writeStartElement(MimeNamespace, QStringLiteral("mime-type"));
         xml.writeAttribute(QStringLiteral("type"), it.key());
-        xml.writeTextElement(MimeNamespace, QStringLiteral("comment"), it->info.description);
-        if (!it->info.icon.isEmpty()) {
-            xml.writeEmptyElement(MimeNamespace, QStringLiteral("icon"));
-            xml.writeAttribute(QStringLiteral("name"), it->info.icon);
+        // A type of the database only gains extensions; its own text stays.
+        if (!info.key.isEmpty()) {
+            xml.writeTextElement(MimeNamespace, QStringLiteral("comment"), info.description);
+            if (!info.icon.isEmpty()) {
+                xml.writeEmptyElement(MimeNamespace, QStringLiteral("icon"));
+                xml.writeAttribute(QStringLiteral("name"), info.icon);
+            }
         }
-        if (!it->info.magic.isEmpty()) {
+        if (!info.magic.isEmpty()) {
             xml.writeStartElement(MimeNamespace, QStringLiteral("magic"));
             xml.writeAttribute(QStringLiteral("priority"), QStringLiteral("50"));
-            xml.writeEmptyElement(MimeNamespace, QStringLiteral("match"));
-            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("string"));
-            xml.writeAttribute(QStringLiteral("offset"), QStringLiteral("0"));
-            xml.writeAttribute(QStringLiteral("value"), it->info.magic);
+            for (const MagicMatch &m : info.magic)
+                writeMatch(xml, MimeNamespace, m);
             xml.writeEndElement();
         }
-        for (const QString &ext : it->extensions) {
+        for (const Glob &glob : it->globs) {
             xml.writeEmptyElement(MimeNamespace, QStringLiteral("glob"));
-            xml.writeAttribute(QStringLiteral("pattern"), QStringLiteral("*.") + ext);
+            xml.writeAttribute(QStringLiteral("pattern"), QStringLiteral("*.") + glob.extension);
+            if (glob.weight != 50)
+                xml.writeAttribute(QStringLiteral("weight"), QString::number(glob.weight));
         }
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return file.commit();
+    problem(WriteFileProblem(path, bytes));
 }
 
 bool DesktopClassRegistry::Save()
 {
-    bool ok = true;
+    m_problems.clear();
+    // Decided before anything is written: the desktop as the user had it.
+    const QMap<QString, QString> kept = defaultsToKeep();
+    QMap<QString, QString> wanted;
+    {
+        const DesktopDefaults desktop(m_folders, &ancestorsOf);
+        for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it) {
+            const DefaultChoice choice = desktop.effective(it.key());
+            const bool chosenElsewhere =
+                choice.isExplicit && !choice.desktopId.startsWith(EntryPrefix);
+            if (m_entries.contains(it.value()) && !chosenElsewhere)
+                wanted.insert(it.key(), it.value());
+        }
+    }
+
     bool entriesChanged = !m_removedIds.isEmpty();
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        QMap<QString, QString> own;
+        for (const QString &type : std::as_const(it->mimeTypes)) {
+            if (kept.contains(type))
+                own.insert(type, kept.value(type));
+        }
+        if (own != it->keptDefaults) {
+            it->keptDefaults = own;
+            it->changed = true;
+        }
         if (it->changed) {
-            ok = writeEntry(it.key(), *it) && ok;
+            writeEntry(it.key(), *it);
+            it->changed = false;
             entriesChanged = true;
         }
     }
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        it->changed = false;
-    const QDir applications(applicationsFolder());
-    for (const QString &id : std::as_const(m_removedIds)) {
-        if (applications.exists(id))
-            ok = QFile::remove(applications.filePath(id)) && ok;
-    }
+    for (const QString &id : std::as_const(m_removedIds))
+        problem(RemoveFileProblem(applicationsFolder() + QLatin1Char('/') + id));
 
-    // A class of ours that no verb handles any more has nothing to offer.
-    QSet<QString> used;
-    for (const Entry &e : std::as_const(m_entries)) {
-        for (const QString &type : e.mimeTypes)
-            used.insert(type);
-    }
-    for (auto it = m_classes.begin(); it != m_classes.end();) {
-        if (used.contains(it.key())) {
-            ++it;
-        } else {
-            it = m_classes.erase(it);
-            m_packageChanged = true;
-        }
-    }
+    dropUnusedTypes();
 
     MimeAppsList userList(userMimeAppsPath());
     for (const QString &id : std::as_const(m_removedIds))
         userList.removeApplication(id);
-    for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it) {
-        if (m_entries.contains(it.value()) && !hasDefaultElsewhere(it.key()) &&
-            userList.defaultsFor(it.key()).isEmpty())
+    // A default kept for a type we no longer list goes back to the associations.
+    for (auto it = m_loadedKept.cbegin(); it != m_loadedKept.cend(); ++it) {
+        if (kept.value(it.key()) != it.value())
+            userList.removeDefault(it.key(), it.value());
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (userList.defaultsFor(it.key()).isEmpty())
             userList.setDefault(it.key(), it.value());
     }
-    ok = userList.save() && ok;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (userList.defaultsFor(it.key()).isEmpty())
+            userList.setDefault(it.key(), it.value());
+    }
+    if (!userList.save())
+        problem(userList.reason());
+    m_loadedKept = kept;
     m_defaults.clear();
+    m_keepDefaults.clear();
     m_removedIds.clear();
 
     if (m_packageChanged) {
-        ok = writePackage() && ok;
+        writePackage();
         m_packageChanged = false;
         runTool(QStringLiteral("update-mime-database"),
                 {m_folders.dataHome + QStringLiteral("/mime")});
     }
     if (entriesChanged && QFileInfo::exists(applicationsFolder()))
         runTool(QStringLiteral("update-desktop-database"), {applicationsFolder()});
-    return ok;
+    return m_problems.isEmpty();
 }
 
 } // namespace kelvora

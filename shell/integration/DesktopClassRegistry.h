@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -16,16 +17,35 @@ struct DesktopFolders
     QString configHome;     // $XDG_CONFIG_HOME
     QStringList dataDirs;   // $XDG_DATA_DIRS
     QStringList configDirs; // $XDG_CONFIG_DIRS
+    QStringList desktops;   // $XDG_CURRENT_DESKTOP
     static DesktopFolders FromEnvironment();
 };
 
-// A file class the program defines for an extension that has none yet.
+// One test of a file's first bytes, as the shared MIME database writes it
+// (type "string", "big16", "big32"...; offset and value as text). A file
+// passes when the test and every one of `then` pass.
+struct MagicMatch
+{
+    QString type;
+    QString offset;
+    QString value;
+    QString mask; // may be empty
+    QList<MagicMatch> then;
+};
+
+// A file class the program defines: for an extension that has none yet, or,
+// with byContent, for files recognised by their first bytes under an
+// extension that other kinds of file share.
 struct FileClass
 {
-    QString key;         // "Kelvora Print Document"
-    QString description; // shown by file managers
-    QString icon;        // icon name
-    QString magic;       // text every file of the class starts with; may be empty
+    QString key;             // "Kelvora Print Document"
+    QString description;     // shown by file managers
+    QString icon;            // icon name
+    QList<MagicMatch> magic; // any one marks a file of the class; may be empty
+    QString mimeType;        // empty: derived from key
+    // The class takes the extension below the weight of the type the
+    // extension already has, so that only files passing the magic are its.
+    bool byContent = false;
 };
 
 // What a verb runs: the program and its switch; the file goes last.
@@ -51,9 +71,19 @@ public:
     QString ReadExtensionClass(const QString &extension) const;
 
     // Adds the verb to the extension's class; an extension without a class
-    // is first given the program's class `cls`.
+    // is first given the program's class `cls` (and a byContent class always
+    // takes the extension). The first call for a verb replaces the types an
+    // earlier registration gave it.
     void RegisterVerb(const QString &extension, const VerbCommand &command, const QString &verb,
                       const FileClass &cls);
+    // Gives an extension the database doesn't know to a type it has (*.jfif
+    // to image/jpeg), in the program's MIME package.
+    void AddExtension(const QString &extension, const QString &mimeType);
+    // Keeps the application that opens the type now as the one that opens it
+    // after Save(): where nothing but the associations chose it, it becomes
+    // the user's explicit default, since the verbs' per-user entries would
+    // otherwise come first. Removing the verbs later drops that default again.
+    void KeepEffectiveDefault(const QString &mimeType);
     // Takes the verb off the extension's class (or off `classKey`'s class
     // when the extension has none).
     void RemoveVerb(const QString &extension, const QString &verb, const QString &classKey);
@@ -63,10 +93,12 @@ public:
     // user or another program already chose a default for that class.
     void SetDefaultVerb(const QString &extension, const QString &verb);
 
-    // Writes the entries, the MIME package and the default, drops the
+    // Writes the entries, the MIME package and the defaults, drops the
     // program's classes that no verb uses any more, and refreshes the
-    // desktop's databases. Returns false when a file could not be written.
+    // desktop's databases. Each file is written whole or left as it was;
+    // returns false when one could not be, and problems() names them.
     bool Save();
+    const QStringList &problems() const { return m_problems; }
 
     static QString MimeTypeOfClass(const QString &classKey);
     static QString DesktopIdOfVerb(const QString &verb);
@@ -82,27 +114,44 @@ private:
         QString tryExec;
         QString icon;
         QStringList mimeTypes;
+        QMap<QString, QString> keptDefaults; // MIME type -> the default it keeps
         bool changed = false;
+        bool registered = false; // by this object
     };
-    struct OwnClass
+    struct Glob
+    {
+        QString extension;
+        int weight = 50;
+    };
+    // A type of the program's MIME package: its own class, or a type of the
+    // database that gains extensions (info.key empty).
+    struct PackageType
     {
         FileClass info;
-        QStringList extensions;
+        QList<Glob> globs;
     };
 
     void loadEntries();
     void loadPackage();
     Entry &entry(const QString &verb);
-    bool hasDefaultElsewhere(const QString &mimeType) const;
-    bool writeEntry(const QString &desktopId, const Entry &entry) const;
-    bool writePackage() const;
+    QString typeForClass(const FileClass &cls) const;
+    QMap<QString, QString> keptDefaults() const;
+    void updateUserDefaults(const QMap<QString, QString> &newlyKept);
+    QMap<QString, QString> defaultsToKeep() const;
+    void dropUnusedTypes();
+    void writeEntry(const QString &desktopId, const Entry &entry);
+    void writePackage();
+    void problem(const QString &text);
 
     DesktopFolders m_folders;
     ClassLookup m_lookup;
-    QMap<QString, Entry> m_entries;    // by desktop id
-    QMap<QString, OwnClass> m_classes; // by MIME type
-    QMap<QString, QString> m_defaults; // MIME type -> desktop id wanted
+    QMap<QString, Entry> m_entries;       // by desktop id
+    QMap<QString, PackageType> m_package; // by MIME type
+    QMap<QString, QString> m_defaults;    // MIME type -> desktop id wanted
+    QSet<QString> m_keepDefaults;         // MIME types
+    QMap<QString, QString> m_loadedKept;  // defaults kept by an earlier registration
     QSet<QString> m_removedIds;
+    QStringList m_problems;
     bool m_packageChanged = false;
 };
 

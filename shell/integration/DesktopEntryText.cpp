@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopEntryText.h"
 
+#include "WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace kelvora {
 
 namespace {
-const QString Reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+QString problemText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Can't write \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason);
 }
+
+const QString Reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+} // namespace
 
 QString QuoteExecArgument(const QString &argument)
 {
@@ -65,6 +76,25 @@ QString EscapeKeyFileValue(const QString &value)
             text += c;
     }
     return text;
+}
+
+QString WriteFileProblem(const QString &path, const QByteArray &bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return problemText(path, QStringLiteral("its folder cannot be made"));
+    QString reason;
+    if (!WholeFile::Write(path, bytes, &reason))
+        return problemText(path, reason);
+    return {};
+}
+
+QString RemoveFileProblem(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path) || file.remove())
+        return {};
+    return problemText(path, WholeFile::ReasonForText(file.errorString()));
 }
 
 } // namespace kelvora

@@ -21,4 +21,11 @@ QString ExecValue(const QStringList &command, const QString &fieldCode);
 // tab and carriage return escaped, a leading space as \s.
 QString EscapeKeyFileValue(const QString &value);
 
+// Writes the whole of bytes as the file at path (making its folder), or leaves
+// the old file as it was. Empty on success, else a message that names the file
+// and the reason ("the disk is full").
+QString WriteFileProblem(const QString &path, const QByteArray &bytes);
+// Removes the file if it exists; empty on success, else a message as above.
+QString RemoveFileProblem(const QString &path);
+
 } // namespace kelvora

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MimeAppsList.h"
 
+#include "DesktopEntryText.h"
+#include "WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kelvora {
 
-namespace {
-const QString DefaultGroup = QStringLiteral("[Default Applications]");
-const QString AddedGroup = QStringLiteral("[Added Associations]");
+const QString MimeAppsList::DefaultGroup = QStringLiteral("[Default Applications]");
+const QString MimeAppsList::AddedGroup = QStringLiteral("[Added Associations]");
+const QString MimeAppsList::RemovedGroup = QStringLiteral("[Removed Associations]");
+const QString MimeAppsList::CacheGroup = QStringLiteral("[MIME Cache]");
 
+namespace {
 bool isGroupLine(const QString &line)
 {
     return line.startsWith(QLatin1Char('['));
@@ -57,16 +61,29 @@ qsizetype MimeAppsList::findKey(qsizetype group, const QString &key) const
     return -1;
 }
 
+QStringList MimeAppsList::listFor(const QString &group, const QString &mimeType) const
+{
+    const qsizetype at = findGroup(group);
+    const qsizetype key = at < 0 ? -1 : findKey(at, mimeType);
+    if (key < 0)
+        return {};
+    const QString &line = m_lines.at(key);
+    return splitList(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+}
+
 QStringList MimeAppsList::defaultsFor(const QString &mimeType) const
 {
+    return listFor(DefaultGroup, mimeType);
+}
+
+void MimeAppsList::removeDefault(const QString &mimeType, const QString &desktopId)
+{
     const qsizetype group = findGroup(DefaultGroup);
-    if (group < 0)
-        return {};
-    const qsizetype at = findKey(group, mimeType);
-    if (at < 0)
-        return {};
-    const QString &line = m_lines.at(at);
-    return splitList(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+    const qsizetype at = group < 0 ? -1 : findKey(group, mimeType);
+    if (at < 0 || defaultsFor(mimeType) != QStringList{desktopId})
+        return;
+    m_lines.removeAt(at);
+    m_changed = true;
 }
 
 void MimeAppsList::setDefault(const QString &mimeType, const QString &desktopId)
@@ -132,16 +149,13 @@ bool MimeAppsList::save()
         if (!trimmed.isEmpty() && trimmed != DefaultGroup && trimmed != AddedGroup)
             onlyHeaders = false;
     }
-    if (onlyHeaders) {
-        m_changed = false;
-        return !QFileInfo::exists(m_path) || QFile::remove(m_path);
-    }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write((m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    m_changed = !file.commit();
+    m_reason.clear();
+    if (onlyHeaders)
+        m_reason = RemoveFileProblem(m_path);
+    else
+        m_reason = WriteFileProblem(m_path,
+                                    (m_lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    m_changed = !m_reason.isEmpty();
     return !m_changed;
 }
 

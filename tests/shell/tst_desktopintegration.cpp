@@ -6,6 +6,7 @@
 #include "MimeAppsList.h"
 #include "ProgramFiles.h"
 #include "ShellVerbs.h"
+#include "SmallDisk.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,7 @@ namespace {
 
 const QString DocumentType = QStringLiteral("application/x-kelvora-print-document");
 const QString PictureType = QStringLiteral("application/x-kelvora");
+const QString SystemViewer = QStringLiteral("zz-photo-viewer.desktop");
 const QStringList EntryIds = {QStringLiteral("kelvora-add-to-album-printer.desktop"),
                               QStringLiteral("kelvora-album-image-viewer.desktop"),
                               QStringLiteral("kelvora-open.desktop"),
@@ -65,7 +67,7 @@ QStringList entryMimeTypes(const QString &path)
     return {};
 }
 
-// Runs a tool and gives its standard output; skips the test without it.
+// Runs a tool and gives its standard output.
 QString run(const QString &tool, const QStringList &arguments, int *exitCode = nullptr)
 {
     QProcess p;
@@ -75,6 +77,37 @@ QString run(const QString &tool, const QStringList &arguments, int *exitCode = n
     if (exitCode)
         *exitCode = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+// What the desktop answers for a type: xdg-mime's default, GIO's default,
+// and the applications GIO offers in "Open With".
+struct Answers
+{
+    QString xdgMime;
+    QString gio;
+    QStringList offered;
+    bool operator==(const Answers &o) const { return xdgMime == o.xdgMime && gio == o.gio; }
+};
+
+Answers ask(const QString &type)
+{
+    Answers a;
+    a.xdgMime = run(QStringLiteral("xdg-mime"), {"query", "default", type});
+    const QStringList lines = run(QStringLiteral("gio"), {"mime", type}).split(QLatin1Char('\n'));
+    const QString prefix = QStringLiteral("Default application for");
+    if (!lines.isEmpty() && lines.first().startsWith(prefix))
+        a.gio = lines.first().section(QLatin1Char(' '), -1);
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1Char('\t')))
+            a.offered << line.trimmed();
+    }
+    return a;
+}
+
+QString contentType(const QString &file)
+{
+    const QString info = run(QStringLiteral("gio"), {"info", "-a", "standard::content-type", file});
+    return info.section(QStringLiteral("standard::content-type: "), 1).trimmed();
 }
 
 } // namespace
@@ -93,12 +126,43 @@ private:
     verbs(DesktopClassRegistry::ClassLookup lookup = &ClassRegistry::ReadExtensionClass)
     {
         return DesktopShellVerbs(m_program, QStringLiteral("kelvora"),
-                                 DesktopShellVerbs::PictureExtensions(), m_folders, lookup);
+                                 DesktopShellVerbs::PictureExtensionGroups(), m_folders, lookup);
     }
+
+    // The MIME types our verbs list for the picture extensions.
+    QStringList pictureTypes() const
+    {
+        const DesktopClassRegistry now(m_folders, &ClassRegistry::ReadExtensionClass);
+        QStringList types;
+        for (const QString &ext : DesktopShellVerbs::PictureExtensions()) {
+            const QString type = ext == QLatin1String("img") ? QStringLiteral("image/x-gem")
+                                                             : now.ReadExtensionClass(ext);
+            if (!types.contains(type))
+                types << type;
+        }
+        return types;
+    }
+
+public:
+    static void initMain() { kelvora::test::EnterPrivateMounts(); }
 
 private slots:
     void initTestCase()
     {
+        // A system of our own: one photo viewer for JPEG and PNG pictures, the
+        // real MIME database, no defaults anywhere, no desktop's own lists.
+        const QString system = m_dir.filePath("system");
+        QDir().mkpath(system + "/applications");
+        QVERIFY(QFile::link("/usr/share/mime", system + "/mime"));
+        writeFile(system + "/applications/" + SystemViewer,
+                  "[Desktop Entry]\nType=Application\nName=Photo Viewer\nExec=true %f\n"
+                  "MimeType=image/jpeg;image/png;\n");
+        const QString cacheTool = QStandardPaths::findExecutable("update-desktop-database");
+        if (!cacheTool.isEmpty())
+            run(cacheTool, {system + "/applications"});
+        qputenv("XDG_DATA_DIRS", system.toUtf8());
+        qputenv("XDG_CONFIG_DIRS", m_dir.filePath("etc-xdg").toUtf8());
+        qunsetenv("XDG_CURRENT_DESKTOP");
         m_folders = DesktopFolders::FromEnvironment();
         QVERIFY2(m_folders.dataHome.contains(QLatin1String("kelvora-test")),
                  "runs only in the test runner's private folders");
@@ -129,10 +193,17 @@ private slots:
         const QStringList view = entryMimeTypes(m_applications + "/" + EntryIds[1]);
         const DesktopClassRegistry now(m_folders, &ClassRegistry::ReadExtensionClass);
         for (const QString &ext : DesktopShellVerbs::PictureExtensions()) {
-            const QString type = now.ReadExtensionClass(ext);
+            const QString type = ext == QLatin1String("img") ? QStringLiteral("image/x-gem")
+                                                             : now.ReadExtensionClass(ext);
             QVERIFY2(!type.isEmpty(), qPrintable(ext));
             QVERIFY2(add.contains(type) && view.contains(type), qPrintable(ext + " " + type));
         }
+        // Disk images share ".img" with GEM pictures: theirs is not a picture type.
+        QCOMPARE(now.ReadExtensionClass(QStringLiteral("img")),
+                 QStringLiteral("application/x-raw-disk-image"));
+        QVERIFY(!add.contains("application/x-raw-disk-image"));
+        // Extensions the database lacks join the type of their siblings.
+        QCOMPARE(now.ReadExtensionClass(QStringLiteral("jfif")), QStringLiteral("image/jpeg"));
         // Extensions without a class of the system's get ours; the others keep theirs.
         QCOMPARE(now.ReadExtensionClass(QStringLiteral("DCX")), PictureType);
         QCOMPARE(now.ReadExtensionClass(QStringLiteral("jpg")), QStringLiteral("image/jpeg"));
@@ -169,6 +240,119 @@ private slots:
         else
             QCOMPARE(MimeAppsList(now.userMimeAppsPath()).defaultsFor(DocumentType),
                      QStringList{EntryIds[2]});
+    }
+
+    void picturesKeepOpeningWithWhatOpenedThem()
+    {
+        for (const char *tool : {"xdg-mime", "gio", "update-desktop-database"}) {
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QSKIP("needs xdg-mime, gio and update-desktop-database to ask the desktop");
+        }
+        const QString gem = m_dir.filePath("scan.img");
+        const QString disk = m_dir.filePath("disk.img");
+        const QString jfif = m_dir.filePath("photo.jfif");
+        QFile::remove(gem);
+        QVERIFY(QFile::copy(KELVORA_FIXTURES "/pictures/gem_mono.img", gem));
+        QByteArray sector(1024, '\0');
+        sector[510] = char(0x55);
+        sector[511] = char(0xaa);
+        writeFile(disk, sector);
+        writeFile(jfif, QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11));
+
+        QStringList types = pictureTypes();
+        types << DocumentType << QStringLiteral("application/x-raw-disk-image");
+        QMap<QString, Answers> before;
+        for (const QString &type : std::as_const(types))
+            before.insert(type, ask(type));
+        QCOMPARE(before.value("image/jpeg").gio, SystemViewer);
+        QCOMPARE(before.value("image/jpeg").xdgMime, SystemViewer);
+        QCOMPARE(before.value("image/png").xdgMime, SystemViewer);
+
+        QVERIFY(verbs().RegisterShellVerbs().isEmpty());
+        for (const QString &type : pictureTypes()) {
+            const Answers now = ask(type);
+            // Where something opened the type, it still does; where nothing
+            // did, one of ours is all there is to offer.
+            if (!before.value(type).gio.isEmpty()) {
+                QVERIFY2(now == before.value(type), qPrintable(type + ": " + now.gio));
+            } else {
+                QVERIFY2(EntryIds.mid(0, 2).contains(now.gio), qPrintable(type + ": " + now.gio));
+            }
+            for (const QString &id : EntryIds.mid(0, 2))
+                QVERIFY2(now.offered.contains(id), qPrintable(type + " lacks " + id));
+        }
+        QCOMPARE(ask(DocumentType).gio, EntryIds[2]);
+        QCOMPARE(ask(DocumentType).xdgMime, EntryIds[2]);
+        // Content decides where the extension is shared or unknown.
+        QCOMPARE(contentType(jfif), QStringLiteral("image/jpeg"));
+        QCOMPARE(contentType(gem), QStringLiteral("image/x-gem"));
+        QCOMPARE(contentType(disk), QStringLiteral("application/x-raw-disk-image"));
+        const Answers diskImage = ask(QStringLiteral("application/x-raw-disk-image"));
+        for (const QString &id : EntryIds)
+            QVERIFY2(!diskImage.offered.contains(id), qPrintable(id));
+
+        QVERIFY(verbs().RemoveShellVerbs().isEmpty());
+        for (const QString &type : std::as_const(types)) {
+            const Answers now = ask(type);
+            QVERIFY2(now == before.value(type), qPrintable(type + ": " + now.gio));
+            QCOMPARE(now.offered, before.value(type).offered);
+        }
+        QVERIFY(!QFile::exists(m_folders.configHome + "/mimeapps.list"));
+    }
+
+    void theUsersOwnChoicesStand()
+    {
+        // An explicit default of the user's, an added association, and one
+        // default for a type no application of the system opens.
+        const QString userList = m_folders.configHome + QStringLiteral("/mimeapps.list");
+        const QByteArray mine = "[Default Applications]\nimage/png=other-viewer.desktop;\n\n"
+                                "[Added Associations]\nimage/gif=other-viewer.desktop;\n";
+        writeFile(userList, mine);
+        writeFile(m_applications + "/other-viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\n");
+        verbs().RegisterShellVerbs();
+        const MimeAppsList list(userList);
+        QCOMPARE(list.defaultsFor("image/png"), QStringList{"other-viewer.desktop"});
+        QCOMPARE(list.defaultsFor("image/jpeg"), QStringList{SystemViewer});
+        // The added association already comes before our entries for GIO,
+        // but xdg-mime reads no associations: kept as the default too.
+        QCOMPARE(list.defaultsFor("image/gif"), QStringList{"other-viewer.desktop"});
+        QVERIFY(list.defaultsFor("image/bmp").isEmpty());
+        // A second registration (a new version) keeps the same, and removal
+        // leaves the user's file as it was.
+        verbs().RegisterShellVerbs();
+        QCOMPARE(MimeAppsList(userList).defaultsFor("image/jpeg"), QStringList{SystemViewer});
+        verbs().RemoveShellVerbs();
+        QCOMPARE(readAll(userList), mine);
+        QFile::remove(m_applications + "/other-viewer.desktop");
+    }
+
+    void aFullDiskIsReportedAndLeavesTheFilesAsTheyWere()
+    {
+        kelvora::test::SmallDisk disk(256 * 1024);
+        if (!disk.isValid())
+            QSKIP("no private mount namespace here to make a small file system in");
+        DesktopFolders folders = m_folders;
+        folders.configHome = disk.filePath("config");
+        folders.dataHome = disk.filePath("data");
+        const QString list = folders.configHome + "/mimeapps.list";
+        const QByteArray old = "[Default Applications]\ntext/plain=editor.desktop;\n";
+        QDir().mkpath(folders.configHome);
+        writeFile(list, old);
+        QVERIFY(disk.fill(0));
+        DesktopShellVerbs full(m_program, "kelvora", DesktopShellVerbs::PictureExtensionGroups(),
+                               folders, &ClassRegistry::ReadExtensionClass);
+        const QStringList problems = full.RegisterShellVerbs();
+        QVERIFY(!problems.isEmpty());
+        for (const QString &problem : problems)
+            QVERIFY2(problem.contains("the disk is full"), qPrintable(problem));
+        QVERIFY2(problems.filter("mimeapps.list").size() == 1, qPrintable(problems.join('\n')));
+        QVERIFY2(problems.filter("kelvora-open.desktop").size() == 1,
+                 qPrintable(problems.join('\n')));
+        QCOMPARE(readAll(list), old);
+        // Nothing half-written is left to be read as an entry.
+        for (const QString &id : EntryIds)
+            QVERIFY(!QFile::exists(folders.dataHome + "/applications/" + id));
     }
 
     void execLineHandsOverTheFileIntact_data()
@@ -227,7 +411,12 @@ private slots:
         QCOMPARE(entryMimeTypes(m_applications + "/" + EntryIds[2]), QStringList{otherType});
         const DesktopClassRegistry now(m_folders, lookup);
         QVERIFY(!readAll(now.mimePackagePath()).contains("*.kvd"));
-        QCOMPARE(readAll(userList), before);
+        // Every line of the user's stays; only defaults that keep what opened
+        // a picture type come in (the added association for PNG among them).
+        const QByteArray after = readAll(userList);
+        for (const QByteArray &line : before.split('\n'))
+            QVERIFY2(after.contains(line), line.constData());
+        QVERIFY(!after.contains("kelvora-"));
         const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
         if (!xdgMime.isEmpty()) {
             QCOMPARE(run(xdgMime, {"query", "default", otherType}),

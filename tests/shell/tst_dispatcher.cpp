@@ -25,7 +25,12 @@ class CountingRegistrar : public ShellVerbRegistrar
 {
 public:
     int calls = 0;
-    void RegisterShellVerbs() override { ++calls; }
+    QStringList problems;
+    QStringList RegisterShellVerbs() override
+    {
+        ++calls;
+        return problems;
+    }
 };
 
 } // namespace
@@ -106,6 +111,12 @@ private slots:
             << QStringList{"create frmAlbumPrinter",
                            "message info Can't find the printer!\nKelvora Stops!",
                            "message info Can't Open the File!"}
+            << false;
+        QTest::newRow("open without a document starts as /Auto")
+            << "/OpenAlbumPrinterList " << false << ""
+            << QStringList{"message info Can't find the printer!\nYou may only run the Album "
+                           "Viewer!",
+                           "create frmAlbumViewer"}
             << false;
         QTest::newRow("open missing document")
             << "/OpenAlbumPrinterList %DIR%/none.kvd" << true << ""
@@ -273,6 +284,26 @@ private slots:
         QVERIFY(!KeepShellRegistrationCurrent(r, QStringLiteral("/opt/Kelvora"),
                                               QStringLiteral("1.2.4")));
         QCOMPARE(r.calls, 4);
+    }
+
+    void failedRegistrationIsReportedAndTriedAgain()
+    {
+        CountingRegistrar r;
+        r.problems = {QStringLiteral("Can't write \"/x/mimeapps.list\": the disk is full.")};
+        RecordingMessenger messenger(m_journal);
+        QVERIFY(KeepShellRegistrationCurrent(r, QStringLiteral("/opt/full"),
+                                             QStringLiteral("1.0.0"), &messenger));
+        QCOMPARE(m_journal.entries.size(), 1);
+        QVERIFY(m_journal.entries.first().startsWith(QStringLiteral("message error ")));
+        QVERIFY(m_journal.entries.first().contains(r.problems.first()));
+        // Not remembered: the next start tries again, and then succeeds.
+        r.problems.clear();
+        QVERIFY(KeepShellRegistrationCurrent(r, QStringLiteral("/opt/full"),
+                                             QStringLiteral("1.0.0"), &messenger));
+        QCOMPARE(ReadSetting(AppName, QStringLiteral("Kelvora"), QStringLiteral("Path")),
+                 QStringLiteral("/opt/full"));
+        QCOMPARE(r.calls, 2);
+        QCOMPARE(m_journal.entries.size(), 1);
     }
 
     void closingRule()

@@ -2,6 +2,7 @@
 // The tip window and the About box.
 #include "ClassRegistry.h"
 #include "Messages.h"
+#include "ModalHelper.h"
 #include "SettingsStore.h"
 #include "ShellVerbs.h"
 #include "StartupRegistration.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -221,40 +223,90 @@ private slots:
     void uninstall_data()
     {
         QTest::addColumn<bool>("script");
-        QTest::newRow("with the uninstall script") << true;
-        QTest::newRow("package install, no script") << false;
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("script, No") << true << false;
+        QTest::newRow("script, Yes") << true << true;
+        QTest::newRow("package install, No") << false << false;
+        QTest::newRow("package install, Yes") << false << true;
     }
 
     void uninstall()
     {
         QFETCH(bool, script);
+        QFETCH(bool, yes);
         QTemporaryDir folder;
         const QString marker = folder.filePath("uninstalled");
         if (script)
             writeFile(folder.filePath(frmAbout::UninstallScriptName),
                       "#!/bin/sh\n: > \"" + marker.toUtf8() + "\"\n", true);
-        // The program's four verbs are on the desktop.
+        // The program's four verbs are on the desktop, and the start that put
+        // them there is remembered.
         DesktopShellVerbs verbs(
-            folder.filePath("kelvora"), "kelvora", DesktopShellVerbs::PictureExtensions(),
+            folder.filePath("kelvora"), "kelvora", DesktopShellVerbs::PictureExtensionGroups(),
             DesktopFolders::FromEnvironment(), &ClassRegistry::ReadExtensionClass);
-        verbs.RegisterShellVerbs();
+        KeepShellRegistrationCurrent(verbs, folder.path(), "1.0.0");
+        KeepShellRegistrationCurrent(verbs, folder.path(), "1.0.0");
+        QVERIFY(!KeepShellRegistrationCurrent(verbs, folder.path(), "1.0.0"));
         QCOMPARE(ourEntries().size(), 4);
+        const QString package =
+            DesktopFolders::FromEnvironment().dataHome + "/mime/packages/kelvora.xml";
+        QVERIFY(QFile::exists(package));
 
         WindowRegistry registry;
+        RecordingMessenger messenger;
         registry.registerWindow(WindowName::AlbumPrinter, [] { return new QWidget; });
         registry.registerWindow(WindowName::About, [&]() -> QWidget * {
-            return new frmAbout(&registry, &verbs, folder.path());
+            return new frmAbout(&registry, &verbs, folder.path(), &messenger);
         });
         QPointer<QWidget> printer = registry.show(WindowName::AlbumPrinter);
         QPointer<QWidget> about = registry.load(WindowName::About);
         QVERIFY(about);
         about->show();
+        QString asked;
+        bool noIsDefault = false;
+        WhenModalOf<QMessageBox>([&](QMessageBox *box) {
+            asked = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
         click(about, "cmdUninstall");
+        QVERIFY(noIsDefault);
+        QVERIFY2(asked.contains("Add to Album Printer") && asked.contains(".kvd"),
+                 qPrintable(asked));
+        QCOMPARE(asked.contains(folder.path()), script);
+        QCOMPARE(asked.contains("package manager"), !script);
+
+        if (!yes) {
+            // Nothing changed: verbs, registration, windows.
+            QCOMPARE(ourEntries().size(), 4);
+            QVERIFY(QFile::exists(package));
+            QVERIFY(!KeepShellRegistrationCurrent(verbs, folder.path(), "1.0.0"));
+            QVERIFY(printer && about && about->isVisible());
+            QVERIFY(messenger.shown.isEmpty());
+            QVERIFY(!QFile::exists(marker));
+            registry.closeAllWindows();
+            QTRY_VERIFY(!printer && !about);
+            verbs.RemoveShellVerbs();
+            ForgetShellRegistration();
+            return;
+        }
         QCOMPARE(ourEntries(), QStringList());
+        QVERIFY(!QFile::exists(package));
         QTRY_VERIFY(!printer && !about);
         QCOMPARE(registry.loadedCount(), 0);
-        if (script)
+        if (script) {
+            QVERIFY(messenger.shown.isEmpty());
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        } else {
+            QCOMPARE(messenger.shown.size(), 1);
+            QVERIFY2(messenger.shown.first().contains("package manager"),
+                     qPrintable(messenger.shown.first()));
+        }
+        // The next start at the same place registers again.
+        QVERIFY(KeepShellRegistrationCurrent(verbs, folder.path(), "1.0.0"));
+        QCOMPARE(ourEntries().size(), 4);
+        verbs.RemoveShellVerbs();
+        ForgetShellRegistration();
     }
 };
 
