@@ -42,7 +42,7 @@ namespace {
 
 const QString Section = QStringLiteral("AlbumPrinter");
 
-// Twips, as the window was designed.
+// Twips: the smallest sizes that still show every control.
 constexpr int MinWidth = 7000;
 constexpr int SnapWidth = 7100;
 constexpr int MinHeight = 5800;

@@ -465,7 +465,7 @@ void TestPrintUi::firstSizeFitsTheScreen()
     QVERIFY(window.width() >= design.width() && window.height() >= design.height());
     if (area.width() >= design.width() && area.height() >= design.height()) {
         QVERIFY(area.contains(window.geometry()));
-        // Most of the screen, not the design's small window.
+        // Most of the screen, not the old small window.
         QVERIFY(window.width() >= area.width() * 3 / 4);
         QVERIFY(window.height() >= area.height() * 3 / 4);
     }

@@ -8,6 +8,7 @@
 #include "FavoriteMenus.h"
 #include "FileTypesMenu.h"
 #include "FolderList.h"
+#include "LastFolder.h"
 #include "Messages.h"
 #include "PictureDecoder.h"
 #include "PictureLoader.h"
@@ -41,7 +42,7 @@ namespace {
 
 const QString Section = QStringLiteral("AlbumViewer");
 
-// Twips, as the window was designed.
+// Twips: the smallest sizes that still show every control.
 constexpr int DriveWidth = 2535;
 constexpr int DriveTop = 840;
 constexpr int DirTop = 1200;
@@ -123,6 +124,7 @@ void frmAlbumViewer::buildControls()
     m_drives = new DriveList(m_central);
     m_drives->setObjectName(QStringLiteral("Drive1"));
     m_folders = new FolderList(m_central);
+    m_folders->setPath(LastFolder());
     m_files = new lvFile(m_central);
     m_files->setObjectName(QStringLiteral("File1"));
     m_files->setPath(m_folders->path());
@@ -576,6 +578,7 @@ void frmAlbumViewer::changeFolder()
 {
     if (m_autoShowRunning)
         StopAutoShow();
+    RememberLastFolder(m_folders->path());
     m_files->setPath(m_folders->path());
     m_drives->setDriveFor(m_folders->path());
     if (m_files->ListCount() > 0)

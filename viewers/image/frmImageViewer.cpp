@@ -26,7 +26,7 @@
 namespace kelvora {
 namespace {
 
-// The smallest window, as designed: 3000 twips each way.
+// The smallest window: 3000 twips each way.
 constexpr int MinimumTwips = 3000;
 constexpr int TwipsPerInch = 1440;
 // The viewer's place sits beside the recent pictures' keys "1" to "9".

@@ -5,7 +5,9 @@
 #include "AlbumPaging.h"
 #include "AlbumViewerMenus.h"
 #include "FileListView.h"
+#include "FolderList.h"
 #include "ImageViewerWindows.h"
+#include "LastFolder.h"
 #include "ModalHelper.h"
 #include "SettingsStore.h"
 #include "ViewerSettingDialogs.h"
@@ -86,6 +88,7 @@ private slots:
     void viewFileShowsTheViewerBeforeReading();
     void deleteMovesToTheTrashAndNoIsTheDefault();
     void refreshKeepsThePage();
+    void startsInTheLastFolderChosen();
     void cellDragCarriesItsFileToCopy();
     void deletingTheLastFileSelectsTheNewLast();
     void storedTimerKeepsItsFraction();
@@ -599,6 +602,17 @@ void TestAlbumViewer::refreshKeepsThePage()
     QImage(10, 10, QImage::Format_RGB32).save(m_dir->filePath(QStringLiteral("000.png")));
     viewer->Refresh();
     QCOMPARE(viewer->cellInfo(0).FullPath, m_dir->filePath(QStringLiteral("04.png")));
+}
+
+void TestAlbumViewer::startsInTheLastFolderChosen()
+{
+    const QString folder = m_dir->path() + QLatin1Char('/');
+    QVERIFY(LastFolder() != folder);
+    openViewer(2).reset();
+    QCOMPARE(LastFolder(), folder);
+    frmAlbumViewer next;
+    QCOMPARE(next.folderList()->path(), folder);
+    QCOMPARE(next.fileList()->ListCount(), 2);
 }
 
 void TestAlbumViewer::cellDragCarriesItsFileToCopy()
