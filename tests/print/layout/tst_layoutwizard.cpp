@@ -275,8 +275,13 @@ void TestLayoutWizard::spacingLeavingNoRoomIsRefused()
         Button(&wizard, "cmdNext")->click();
 
     QString told;
-    WhenModalOf<QMessageBox>([&told](QMessageBox *box) {
+    WhenModalOf<QMessageBox>([&told, &wizard](QMessageBox *box) {
         told = box->text();
+        const QString shots = qEnvironmentVariable("KELVORA_SHOTS");
+        if (!shots.isEmpty()) {
+            wizard.grab().save(shots + QStringLiteral("/wizard-no-room.png"));
+            box->grab().save(shots + QStringLiteral("/wizard-no-room-message.png"));
+        }
         box->accept();
     });
     Button(&wizard, "cmdFinish")->click();
