@@ -22,10 +22,10 @@ cleanup() {
 trap cleanup EXIT
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${number}" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -e "/tmp/.X11-unix/X${number}" ] && break; sleep 0.1; done
 openbox >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
@@ -33,7 +33,7 @@ trayer --edge bottom --align center --widthtype percent --width 100 --heighttype
     --height 32 --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
 pids+=($!)
 # The panel is up once the window manager takes its strip off the work area.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xprop -root _NET_WORKAREA 2>/dev/null | grep -q ', 992' && break
     sleep 0.1
 done

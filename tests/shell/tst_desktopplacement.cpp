@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         const QScreen *screen = QGuiApplication::primaryScreen();
         // The panel takes its strip off the area windows may use.
-        QTRY_VERIFY(screen->availableGeometry().height() < screen->geometry().height());
+        QTRY_VERIFY_WITH_TIMEOUT(screen->availableGeometry().height() < screen->geometry().height(),
+                                 30000);
         WriteSetting(AppName, AppName, QStringLiteral("Show Tips at Startup"),
                      QStringLiteral("False"));
         QVERIFY(m_dir.isValid());
