@@ -84,7 +84,9 @@ bool Shown(const QWidget *window)
 // Once the window manager has framed the window, its borders are known:
 // give the frame the rectangle that was chosen for it. The manager may
 // report the window's first place after it is shown, so the keeper watches
-// the first moves for a moment, then leaves the window to the user.
+// the first moves for a moment after the frame is known, then leaves the
+// window to the user. A busy machine may take seconds to frame a window, so
+// the moment starts with the frame, not with the showing.
 class FrameKeeper : public QObject
 {
 public:
@@ -113,6 +115,8 @@ protected:
 
 private:
     static constexpr int WatchMilliseconds = 1500;
+    // A window that is never framed is not watched for ever.
+    static constexpr int FrameWaitMilliseconds = 30000;
     static constexpr int MostCorrections = 3;
 
     void startWatching()
@@ -121,7 +125,7 @@ private:
             return;
         m_handle = m_window->windowHandle();
         m_handle->installEventFilter(this);
-        QTimer::singleShot(WatchMilliseconds, this, [this] { deleteLater(); });
+        QTimer::singleShot(FrameWaitMilliseconds, this, [this] { deleteLater(); });
     }
 
     void settle()
@@ -129,6 +133,10 @@ private:
         const QMargins margins = ManagerMargins(m_handle);
         if (margins.isNull() || !m_window->isVisible())
             return;
+        if (!m_framed) {
+            m_framed = true;
+            QTimer::singleShot(WatchMilliseconds, this, [this] { deleteLater(); });
+        }
         // A window of fixed size keeps its size; its frame still fits.
         const QSize inner = m_frame.size().shrunkBy(margins);
         const QSize size = m_window->minimumSize() == m_window->maximumSize()
@@ -147,6 +155,7 @@ private:
     }
 
     int m_corrections = 0;
+    bool m_framed = false;
     QWidget *m_window;
     QPointer<QWindow> m_handle;
     QRect m_frame;

@@ -9,7 +9,7 @@ for tool in Xvfb openbox trayer xprop; do
         KELVORA_ON_DESKTOP=none exec "$@"
     fi
 done
-number=$((200 + $$ % 300))
+number=$((500 + $$ % 300))
 while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
     number=$((number + 1))
 done

@@ -155,7 +155,9 @@ private slots:
         QVERIFY(stack.last());
 
         // Frames settle once the window manager has framed each window.
-        QTRY_COMPARE_WITH_TIMEOUT(Faults(launcher, stack), QStringList(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(Faults(launcher, stack).isEmpty(),
+                                  qPrintable(Faults(launcher, stack).join(QStringLiteral("; "))),
+                                  10000);
 
         // The thumbnails start at 200 pixels or more.
         auto *album = qobject_cast<frmAlbumViewer *>(stack.at(1));

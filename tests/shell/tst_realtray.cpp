@@ -151,7 +151,7 @@ void TestRealTray::startTray()
                   {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
                    "--heighttype", "pixel", "--height", "32", "--transparent", "false"});
     QVERIFY2(m_tray->waitForStarted(), "trayer does not start");
-    WAIT_FOR(!xdotool({"search", "--onlyvisible", "--class", "trayer"}).trimmed().isEmpty(), 10000);
+    WAIT_FOR(!xdotool({"search", "--onlyvisible", "--class", "trayer"}).trimmed().isEmpty(), 30000);
 }
 
 void TestRealTray::stop(std::unique_ptr<QProcess> &process)
