@@ -67,6 +67,23 @@ bool nobodyCanRunPeer()
            probe.exitCode() == 2;
 }
 
+// Empty when this machine can run the test's helper as another user.
+QString whyNoStranger()
+{
+    if (geteuid() != 0)
+        return QStringLiteral("playing another user needs root");
+    if (!nobodyCanRunPeer())
+        return QStringLiteral("the test's helper program is out of another user's reach here");
+    return QString();
+}
+
+// Starts the test's helper as another user.
+void startAsNobody(QProcess &process, const QStringList &arguments)
+{
+    process.setChildProcessModifier(becomeNobody);
+    process.start(kPeer, arguments);
+}
+
 bool chownToNobody(const QString &path)
 {
     return ::lchown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
@@ -417,16 +434,13 @@ private slots:
     // folder) never gets the command line, a picture's path.
     void commandLineGoesOnlyToTheSameUser()
     {
-        if (geteuid() != 0)
-            QSKIP("playing another user needs root");
-        if (!nobodyCanRunPeer())
-            QSKIP("the test's helper program is out of another user's reach here");
+        if (const QString why = whyNoStranger(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QTemporaryDir dir;
         QVERIFY(setMode(dir.path(), 01777));
         const QString socket = dir.filePath(QStringLiteral("link"));
         QProcess stranger;
-        stranger.setChildProcessModifier(becomeNobody);
-        stranger.start(kPeer, {QStringLiteral("sink"), socket});
+        startAsNobody(stranger, {QStringLiteral("sink"), socket});
         QByteArray seen;
         QVERIFY2(waitForLine(stranger, "listening", &seen), seen.constData());
 
@@ -450,16 +464,13 @@ private slots:
     // The running copy takes commands from its own user only.
     void serverTakesOnlyTheSameUser()
     {
-        if (geteuid() != 0)
-            QSKIP("playing another user needs root");
-        if (!nobodyCanRunPeer())
-            QSKIP("the test's helper program is out of another user's reach here");
+        if (const QString why = whyNoStranger(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         QTemporaryDir dir;
         QVERIFY(setMode(dir.path(), 01777));
         const QString socket = dir.filePath(QStringLiteral("link"));
         QProcess server;
-        server.setChildProcessModifier(becomeNobody);
-        server.start(kPeer, {QStringLiteral("serve"), socket});
+        startAsNobody(server, {QStringLiteral("serve"), socket});
         QByteArray seen;
         QVERIFY2(waitForLine(server, "listening", &seen), seen.constData());
         {
@@ -471,8 +482,7 @@ private slots:
             QVERIFY(s.state() == QLocalSocket::UnconnectedState || s.waitForDisconnected(5000));
         }
         QProcess own;
-        own.setChildProcessModifier(becomeNobody);
-        own.start(kPeer, {QStringLiteral("send"), socket, QStringLiteral("/AlbumViewer")});
+        startAsNobody(own, {QStringLiteral("send"), socket, QStringLiteral("/AlbumViewer")});
         QVERIFY(own.waitForFinished(30000));
         QCOMPARE(own.exitCode(), 0);
         QVERIFY2(waitForLine(server, "create frmAlbumViewer", &seen), seen.constData());
