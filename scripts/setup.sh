@@ -24,3 +24,16 @@ kelvora_build() {
     cmake -S "$KELVORA_ROOT" -B "$KELVORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$KELVORA_BUILD" -j"$(nproc)"
 }
+
+# The suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (preset "asan", build-asan/); any report fails the test that made it.
+kelvora_asan_suite() {
+    (
+        cd "$KELVORA_ROOT"
+        cmake --preset asan >/dev/null
+        cmake --build --preset asan -j"$(nproc)"
+        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        ctest --preset asan -j"$(nproc)" "$@"
+    )
+}

@@ -69,7 +69,7 @@ enum class SendResult
 
 // Sends one command line and waits for its acknowledgement: at most
 // `attempts` tries of `timeoutMs` each. Never shows anything.
-SendResult SendCommand(const QString &commandLine, const QString &socketPath = socketPath(),
+SendResult SendCommand(const QString &commandLine, const QString &path = socketPath(),
                        int attempts = kAttempts, int timeoutMs = kAttemptTimeoutMs);
 
 } // namespace InstanceLink

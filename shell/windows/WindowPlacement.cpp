@@ -102,14 +102,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show) {
+        const bool moved = watched == m_window && event->type() == QEvent::Move;
+        const bool exposed =
+            watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed();
+        if (watched == m_window && event->type() == QEvent::Show)
             startWatching();
-        } else if (watched == m_window && event->type() == QEvent::Move) {
+        else if (moved || exposed)
             settle();
-        } else if (watched == m_handle && event->type() == QEvent::Expose &&
-                   m_handle->isExposed()) {
-            settle();
-        }
         return false;
     }
 
