@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QThreadPool>
+#include <QThread>
 #include <cstdio>
 
 using namespace kelvora;
@@ -47,7 +47,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_album_viewer [--threads N] --cache DIR FOLDER\n");
         return 2;
     }
-    QThreadPool::globalInstance()->setMaxThreadCount(threads);
     const QDir folder(args.first());
     const ThumbnailCache cache(cacheRoot);
     PictureLoader loader;

@@ -6,6 +6,7 @@
 // memory. Run by hand: bench_imageviewer [width height]   (default 6000 x 4000)
 #include "FolderPictures.h"
 #include "ImageCanvas.h"
+#include "PictureLoader.h"
 #include "frmImageViewer.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <time.h>
 
 using namespace kelvora;
 
@@ -58,6 +60,15 @@ QString WritePhoto(const QString &folder, const QString &name, int width, int he
     const QString path = folder + QLatin1Char('/') + name;
     photo.save(path, "JPEG", 92);
     return path;
+}
+
+// CPU time of the calling thread: beside a wall-clock figure it tells work
+// on the window's thread from waiting for it.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void WaitUntil(const std::function<bool()> &done)
@@ -164,9 +175,12 @@ int main(int argc, char **argv)
     viewer.fitToWindow();
     WaitUntil([&viewer, &second] { return viewer.decodedAhead().contains(second); });
     clock.restart();
+    const double cpuBefore = ThreadCpuMs();
     viewer.step(PictureStep::Next);
     viewer.canvas()->viewport()->repaint();
-    std::printf("next picture on screen in %.1f ms (goal under 50)\n", clock.nsecsElapsed() / 1e6);
+    std::printf("next picture on screen in %.1f ms, %.1f ms of it working on the window's "
+                "thread (goal under 50)\n",
+                clock.nsecsElapsed() / 1e6, ThreadCpuMs() - cpuBefore);
     viewer.step(PictureStep::Previous);
     WaitUntil([&viewer] { return viewer.pictureSize().isValid() && !viewer.isDecoding(); });
 
@@ -192,6 +206,6 @@ int main(int argc, char **argv)
     std::printf("peak resident memory while viewing: %lld MiB (see bench_imageviewer_memory "
                 "for 400 %% alone)\n",
                 (long long)PeakMiB());
-    QThreadPool::globalInstance()->waitForDone();
+    PictureLoader::waitForDecodes();
     return 0;
 }

@@ -5,18 +5,37 @@
 
 #include <QFutureWatcher>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kelvora {
 
+namespace {
+
+// Not Qt's global pool: Qt's own painting splits large fills and smooth
+// scaling into pieces on that pool and waits for them, so a decode of
+// several hundred milliseconds queued there stops the window from painting.
+QThreadPool &DecodingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
 PictureLoader::PictureLoader(QObject *parent)
     : QObject(parent), m_decode(LoadPictureScaled),
-      m_maxRunning(std::max(1, QThread::idealThreadCount()))
+      m_maxRunning(std::max(1, DecodingPool().maxThreadCount()))
 {}
 
 // Decodes still running finish on the pool; their watchers go with us and
 // nobody hears of them.
 PictureLoader::~PictureLoader() = default;
+
+void PictureLoader::waitForDecodes()
+{
+    DecodingPool().waitForDone();
+}
 
 void PictureLoader::setDecode(Decode decode)
 {
@@ -86,7 +105,8 @@ void PictureLoader::start(const QString &path, QSize size, int slot, quint64 num
             });
     const QSize box = size.isValid() ? size.expandedTo(QSize(1, 1)) : QSize();
     const Decode decode = m_decode;
-    watcher->setFuture(QtConcurrent::run([decode, path, box] { return decode(path, box); }));
+    watcher->setFuture(
+        QtConcurrent::run(&DecodingPool(), [decode, path, box] { return decode(path, box); }));
 }
 
 void PictureLoader::cancel(int slot)

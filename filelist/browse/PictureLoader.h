@@ -37,6 +37,9 @@ public:
     explicit PictureLoader(QObject *parent = nullptr);
     ~PictureLoader() override;
 
+    // Waits until every loader's decodes have ended, delivered or not.
+    static void waitForDecodes();
+
     // Replaces the decoding (LoadPictureScaled by default).
     void setDecode(Decode decode);
 

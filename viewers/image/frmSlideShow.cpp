@@ -3,7 +3,6 @@
 
 #include "PictureLoader.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -26,14 +25,12 @@ frmSlideShow::frmSlideShow(QWidget *parent)
     m_list->setObjectName(QStringLiteral("lstSlideShowList"));
     m_list->hide();
     m_timer->setObjectName(QStringLiteral("timerSlideShow"));
-    connect(m_timer, &QTimer::timeout, this, &frmSlideShow::Advance);
-    connect(m_loader, &PictureLoader::loaded, this,
-            [this](int, const QString &path, const DecodedPicture &picture) {
-                // Only the part that will be seen is kept until its turn.
-                m_readyPath = path;
-                m_readyArea = showArea();
-                m_ready = MakeSlide(picture, m_readyArea, m_settings.autoResize);
-            });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // A show waiting for its picture does not skip past it.
+        if (m_waitingPath.isEmpty())
+            Advance();
+    });
+    connect(m_loader, &PictureLoader::loaded, this, &frmSlideShow::pictureLoaded);
 
     // An interval of 0 leaves the show standing until the user ends it.
     const int interval = m_settings.intervalMs();
@@ -49,6 +46,7 @@ void frmSlideShow::ClearList()
     m_list->clear();
     m_list->setCurrentRow(-1);
     m_loader->cancel();
+    m_waitingPath.clear();
     m_readyPath.clear();
     m_ready = {};
 }
@@ -144,20 +142,38 @@ void frmSlideShow::ShowCurrentSlide()
         return;
     const QString path = m_list->item(row)->text();
     if (m_readyPath == path && m_readyArea == size() && !m_loader->isPending()) {
-        m_slide = std::move(m_ready);
-    } else {
-        // Not decoded ahead (the tick came too soon): decode it now.
-        m_loader->cancel();
-        LoadPictureFile(m_imgM, path, nullptr, decodeBox());
-        m_slide = MakeSlide(m_imgM.decoded(), size(), m_settings.autoResize);
-        m_imgM.release();
+        showSlide(std::move(m_ready));
+        return;
     }
+    // Not decoded ahead (the user stepped quicker than the decoding): the
+    // slide on screen stays until this one arrives, and the window keeps
+    // answering meanwhile.
     m_readyPath.clear();
     m_ready = {};
-    repaint();
+    m_waitingPath = path;
+    m_loader->request(path, decodeBox());
+}
+
+void frmSlideShow::pictureLoaded(int, const QString &path, const DecodedPicture &picture)
+{
+    if (path == m_waitingPath) {
+        showSlide(MakeSlide(picture, size(), m_settings.autoResize));
+        return;
+    }
+    // Only the part that will be seen is kept until its turn.
+    m_readyPath = path;
+    m_readyArea = showArea();
+    m_ready = MakeSlide(picture, m_readyArea, m_settings.autoResize);
+}
+
+void frmSlideShow::showSlide(Slide slide)
+{
+    m_slide = std::move(slide);
+    m_waitingPath.clear();
+    m_readyPath.clear();
+    m_ready = {};
+    update();
     prepare(nextIndex());
-    // Esc and clicks between pictures are seen even on a slow machine.
-    QCoreApplication::processEvents();
 }
 
 void frmSlideShow::GoBack()

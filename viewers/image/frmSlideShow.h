@@ -39,7 +39,8 @@ public:
     void GoBack();
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
-    // Draws the list's selected entry.
+    // Draws the list's selected entry, at once when it was decoded ahead,
+    // else as soon as its decoding ends.
     void ShowCurrentSlide();
 
     // The selected entry (-1 before the first tick).
@@ -53,6 +54,8 @@ public:
     bool isPreparingNext() const;
     // The coming picture, once it is decoded and waiting for its turn.
     QString readyPath() const { return m_readyPath; }
+    // The selected picture, while the show waits for its decoding.
+    QString waitingPath() const { return m_waitingPath; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -64,6 +67,8 @@ private:
     void restartTimer();
     int nextIndex() const;
     void prepare(int index);
+    void pictureLoaded(int slot, const QString &path, const DecodedPicture &picture);
+    void showSlide(Slide slide);
     QSize decodeBox() const;
     QSize showArea() const;
 
@@ -71,8 +76,8 @@ private:
     QListWidget *m_list;
     QTimer *m_timer;
     PictureLoader *m_loader;
-    PictureDecoder m_imgM;
     Slide m_slide;
+    QString m_waitingPath;
     // The coming picture, decoded ahead of its turn for a window of m_readyArea.
     QString m_readyPath;
     QSize m_readyArea;

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtTest>
+#include <atomic>
 
 using namespace kelvora;
 
@@ -28,7 +29,7 @@ QString Fixture(const char *name)
 // so a result that should never arrive has had every chance to.
 void Settle()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    PictureLoader::waitForDecodes();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
@@ -70,6 +71,7 @@ private slots:
     void loaderSlotsAreIndependent();
     void loaderCancelledResultNeverArrives();
     void loaderPageRunsInOrderAndDropsStale();
+    void loaderLeavesQtPoolToPainting();
 };
 
 void TestBrowse::fittedRect_data()
@@ -269,6 +271,35 @@ void TestBrowse::loaderPageRunsInOrderAndDropsStale()
     QMutexLocker lock(&mutex);
     QCOMPARE(started,
              QStringList({QStringLiteral("a0"), QStringLiteral("b0"), QStringLiteral("b1")}));
+}
+
+// Qt's raster painting hands pieces of large fills and smooth scaling to its
+// global pool and waits for them: decodes queued there froze the window's
+// painting until they ended.
+void TestBrowse::loaderLeavesQtPoolToPainting()
+{
+    QSemaphore started;
+    QSemaphore gate;
+    // The held decodes must end before the semaphores they wait on go.
+    const auto open = qScopeGuard([&gate] {
+        gate.release(1000);
+        PictureLoader::waitForDecodes();
+    });
+    PictureLoader loader;
+    loader.setDecode([&](const QString &, QSize size) {
+        started.release();
+        gate.acquire();
+        DecodedPicture picture;
+        picture.image = QImage(size, QImage::Format_RGB32);
+        return picture;
+    });
+    const int decodes = std::max(1, QThread::idealThreadCount());
+    for (int slot = 0; slot < decodes; ++slot)
+        loader.request(QStringLiteral("p%1").arg(slot), QSize(8, 8), slot);
+    QVERIFY(started.tryAcquire(decodes, 20000));
+    std::atomic_bool ran = false;
+    QThreadPool::globalInstance()->start([&ran] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 5000);
 }
 
 QTEST_MAIN(TestBrowse)

@@ -106,6 +106,12 @@ QColor CentreOf(QWidget *window)
     return shot.pixelColor(shot.width() / 2, shot.height() / 2);
 }
 
+// A slide not decoded ahead arrives after the step returns.
+bool SlideShown(const frmSlideShow &show)
+{
+    return QTest::qWaitFor([&show] { return show.waitingPath().isEmpty(); }, 20000);
+}
+
 } // namespace
 
 class TestImageViewer : public QObject
@@ -561,10 +567,12 @@ private slots:
                                        FixtureColour("blue_100x100.png")};
         for (int i = 0; i < 3; ++i) {
             show.Advance();
+            QVERIFY(SlideShown(show));
             QCOMPARE(show.currentIndex(), i);
             QVERIFY2(Near(CentreOf(&show), colours.at(i)), qPrintable(ColorText(CentreOf(&show))));
         }
         show.Advance();
+        QVERIFY(SlideShown(show));
         if (loop) {
             QCOMPARE(show.currentIndex(), 0);
             QVERIFY(Near(CentreOf(&show), Qt::red));
@@ -591,9 +599,11 @@ private slots:
         show.show();
         QTRY_VERIFY_WITH_TIMEOUT(!show.isPreparingNext(), 20000);
         show.Advance();
-        // A small picture may already be decoded while Advance lets events run.
+        QVERIFY(SlideShown(show));
         QTRY_COMPARE_WITH_TIMEOUT(show.readyPath(), PrintFixture("blue_100x100.png"), 20000);
         show.Advance();
+        // Decoded ahead: on screen as the step returns, with nothing to wait for.
+        QVERIFY(show.waitingPath().isEmpty());
         QVERIFY(Near(CentreOf(&show), Qt::blue));
     }
 
@@ -605,12 +615,15 @@ private slots:
         show.AddToList(PrintFixture("blue_100x100.png"));
         show.show();
         show.Advance();
+        QVERIFY(SlideShown(show));
         show.Advance();
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 1);
         show.ClearList();
         show.AddToList(PrintFixture("green_200x300.jpg"));
         QCOMPARE(show.currentIndex(), -1);
         show.Advance();
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 0);
         QVERIFY(Near(CentreOf(&show), FixtureColour("green_200x300.jpg")));
     }
@@ -623,9 +636,11 @@ private slots:
         show.AddToList(PrintFixture("red_300x200.png"));
         show.show();
         show.Advance();
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.slide().image.size(), QSize(10, 10));
         QVERIFY(Near(CentreOf(&show), Qt::black));
         show.Advance();
+        QVERIFY(SlideShown(show));
         QVERIFY(Near(CentreOf(&show), Qt::red));
     }
 
@@ -644,6 +659,7 @@ private slots:
         empty.resize(400, 300);
         empty.show();
         empty.Advance();
+        QVERIFY(SlideShown(empty));
         QVERIFY(empty.isVisible());
         const QImage shot = empty.grab().toImage();
         int light = 0;
@@ -679,20 +695,27 @@ private slots:
     {
         WriteShowSettings(QStringLiteral("60"), false, true, true);
         frmSlideShow show;
-        for (const char *name : {"red_300x200.png", "blue_100x100.png", "red_300x200.png"})
+        for (const char *name : {"red_300x200.png", "blue_100x100.png", "green_200x300.jpg"})
             show.AddToList(PrintFixture(name));
         show.show();
         QVERIFY(QTest::qWaitForWindowExposed(&show));
         QCOMPARE(show.cursor().shape(), Qt::BlankCursor);
         QTest::keyClick(&show, Qt::Key_Right);
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 0);
         QTest::keyClick(&show, Qt::Key_Space);
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 1);
         QVERIFY(Near(CentreOf(&show), FixtureColour("blue_100x100.png")));
         QTest::keyClick(&show, Qt::Key_Left);
+        // Only the next picture is decoded ahead: the previous one is decoded
+        // off the window's thread while the blue slide stays.
+        QCOMPARE(show.waitingPath(), PrintFixture("red_300x200.png"));
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 0);
         QVERIFY(Near(CentreOf(&show), Qt::red));
         QTest::keyClick(&show, Qt::Key_Left); // the first stays without loop
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 0);
 
         QTest::keyClick(&show, Qt::Key_P);
@@ -700,6 +723,7 @@ private slots:
         QVERIFY(!show.isTimerActive());
         QCOMPARE(show.cursor().shape(), Qt::ArrowCursor);
         QTest::keyClick(&show, Qt::Key_Right); // still steps by hand
+        QVERIFY(SlideShown(show));
         QCOMPARE(show.currentIndex(), 1);
         QVERIFY(!show.isTimerActive());
         QTest::keyClick(&show, Qt::Key_P);
