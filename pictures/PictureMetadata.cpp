@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <cmath>
 #include <exiv2/exiv2.hpp>
+#include <libheif/heif.h>
 #include <mutex>
 
 namespace kelvora {
@@ -173,6 +174,47 @@ qsizetype TiffStart(const QByteArray &exif)
     return -1;
 }
 
+bool IsHeifFamily(const QString &path)
+{
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(12) : QByteArray();
+    static const QByteArray brands[] = {"heic", "heix", "hevc", "heim", "heis",
+                                        "mif1", "msf1", "avif", "avis"};
+    if (head.mid(4, 4) != "ftyp")
+        return false;
+    for (const QByteArray &brand : brands)
+        if (head.mid(8, 4) == brand)
+            return true;
+    return false;
+}
+
+// The primary image's EXIF block as libheif hands it over, for the HEIF
+// files whose item layout exiv2's reader misses.
+QByteArray HeifExifBlock(const QString &path)
+{
+    std::unique_ptr<heif_context, void (*)(heif_context *)> context(heif_context_alloc(),
+                                                                    heif_context_free);
+    if (!context ||
+        heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr)
+                .code != heif_error_Ok)
+        return {};
+    heif_image_handle *raw = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &raw).code != heif_error_Ok)
+        return {};
+    std::unique_ptr<heif_image_handle, void (*)(const heif_image_handle *)> handle(
+        raw, heif_image_handle_release);
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", &id, 1) < 1)
+        return {};
+    const size_t size = heif_image_handle_get_metadata_size(handle.get(), id);
+    if (size == 0 || size > 16 * 1024 * 1024)
+        return {};
+    QByteArray block(qsizetype(size), '\0');
+    if (heif_image_handle_get_metadata(handle.get(), id, block.data()).code != heif_error_Ok)
+        return {};
+    return block;
+}
+
 } // namespace
 
 QDateTime ParseExifDateTime(const QByteArray &text)
@@ -199,8 +241,18 @@ PictureMetadata ReadPictureMetadata(const QString &path)
     SetUpExiv2();
     try {
         // A file the program cannot even open says nothing.
+        PictureMetadata out;
         auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false);
-        return image.get() ? FromImage(*image) : PictureMetadata();
+        if (image.get())
+            out = FromImage(*image);
+        if (IsHeifFamily(path)) {
+            if (!out.dateTaken.isValid())
+                out = MetadataFromExif(HeifExifBlock(path));
+            // The container's own rotation and mirroring turn a HEIF picture
+            // as its decoder reads it; its EXIF orientation only repeats them.
+            out.orientation = 1;
+        }
+        return out;
     } catch (const Exiv2::AnyError &) {
     } catch (const std::exception &) {
     }

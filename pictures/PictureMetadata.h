@@ -18,8 +18,10 @@ struct PictureMetadata
     // DateTimeOriginal: the camera's wall-clock time, carried as UTC so that
     // no time-zone rule can shift it.
     QDateTime dateTaken;
-    int orientation = 1; // EXIF orientation, 1 to 8
-    int dpiX = 0;        // the EXIF / TIFF resolution, 0 when not stated
+    // EXIF orientation, 1 to 8; always 1 for HEIF and AVIF, which turn their
+    // pictures by their own container boxes.
+    int orientation = 1;
+    int dpiX = 0; // the EXIF / TIFF resolution, 0 when not stated
     int dpiY = 0;
     QByteArray thumbnail; // the EXIF thumbnail's JPEG bytes, empty when none
 };

@@ -5,6 +5,7 @@
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,11 +93,11 @@ PicturePixels ReadPicturePixels(const QString &path)
         jpeg && !jpeg->sourceSize.isEmpty())
         return Sized(jpeg->sourceSize, path);
     QImageReader reader(path);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false);
     if (reader.canRead()) {
         QSize size = reader.size();
         if (size.isValid() && !size.isEmpty()) {
-            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            if (OrientationTurnsSideways(ReadPictureMetadata(path).orientation))
                 size.transpose();
             return Sized(size, path);
         }
