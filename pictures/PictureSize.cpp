@@ -6,6 +6,7 @@
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
+#include "RawBackend.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,7 +95,8 @@ PicturePixels ReadPicturePixels(const QString &path)
         return Sized(jpeg->sourceSize, path);
     QImageReader reader(path);
     reader.setAutoTransform(false);
-    if (reader.canRead()) {
+    // Qt reads a camera RAW file as the TIFF it is and finds its preview's size.
+    if (!IsCameraRawExtension(PictureExtension(path)) && reader.canRead()) {
         QSize size = reader.size();
         if (size.isValid() && !size.isEmpty()) {
             if (OrientationTurnsSideways(ReadPictureMetadata(path).orientation))

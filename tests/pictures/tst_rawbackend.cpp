@@ -5,6 +5,7 @@
 #include "DngWriter.h"
 #include "ExifFixtures.h"
 #include "PictureDecoder.h"
+#include "PictureSize.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
     void decode();
     void damaged_data();
     void damaged();
+    void pixelsForThePrintCheck();
 
 private:
     QTemporaryDir m_dir;
@@ -160,6 +162,17 @@ void TestRawBackend::damaged()
     QVERIFY2(!picture.ok() || picture.damaged, "a damaged file passes for a whole one");
     if (!picture.ok())
         QVERIFY(!picture.error.isEmpty());
+}
+
+// The pre-print resolution check counts the sensor's pixels, not the
+// preview's that the file's TIFF structure shows first.
+void TestRawBackend::pixelsForThePrintCheck()
+{
+    const QString path = m_dir.filePath(QStringLiteral("pixels.dng"));
+    QVERIFY(WriteFile(path, HalvesDng(6)));
+    const PicturePixels pixels = ReadPicturePixels(path);
+    QCOMPARE(pixels.kind, PicturePixels::Kind::Raster);
+    QCOMPARE(pixels.size, Sensor.transposed());
 }
 
 QTEST_MAIN(TestRawBackend)

@@ -3,10 +3,12 @@
 
 #include "ColorCount.h"
 #include "JpegReducer.h"
+#include "PictureBackends.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
 #include "PictureScaling.h"
+#include "RawBackend.h"
 #include "ResolutionProbe.h"
 #include "ThumbnailCache.h"
 
@@ -39,6 +41,12 @@ DecodedPicture ProbePicture(const QString &path)
         info.dpiX = resolution.dpiX;
         info.dpiY = resolution.dpiY;
         return info;
+    }
+    if (IsCameraRawExtension(PictureExtension(path))) {
+        // Qt would read the TIFF preview's size: the preview's decode names the sensor's.
+        DecodedPicture small = LoadPictureScaled(path, QSize(64, 64));
+        small.image = QImage();
+        return small;
     }
     QImageReader reader(path);
     reader.setAutoTransform(false);
