@@ -4,10 +4,14 @@
 //
 //   bench_camera_pictures [--runs 5] FILE...
 //   bench_camera_pictures --make-dng OUT.dng   (a 24 MP DNG with a 1620 x 1080 preview)
+//   bench_camera_pictures --dates FOLDER       (the date taken of every picture in it)
 #include "DngWriter.h"
+#include "ExifDateTaken.h"
+#include "FileTypes.h"
 #include "PictureDecoder.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,6 +68,25 @@ double BestMs(const QString &path, QSize box, int runs, QSize *size)
     return best;
 }
 
+// As the date labels of a page of pictures read them, without the cache.
+int TimeDates(const QString &folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    QElapsedTimer timer;
+    timer.start();
+    int dated = 0, pictures = 0;
+    for (const QFileInfo &file : files) {
+        if (!IsPictureFile(file.filePath()))
+            continue;
+        ++pictures;
+        dated += ReadDateTaken(file.filePath()).isValid() ? 1 : 0;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    std::printf("%d pictures, %d dated: %.1f ms (%.3f ms each)\n", pictures, dated, ms,
+                pictures ? ms / pictures : 0.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,10 +97,15 @@ int main(int argc, char **argv)
                       QStringLiteral("5")});
     parser.addOption(
         {QStringLiteral("make-dng"), QStringLiteral("Write a 24 MP DNG."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("dates"), QStringLiteral("Time the dates taken in a folder."),
+                      QStringLiteral("folder")});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Pictures to time."));
     parser.process(app);
     if (parser.isSet(QStringLiteral("make-dng")))
         return MakeDng(parser.value(QStringLiteral("make-dng"))) ? 0 : 1;
+
+    if (parser.isSet(QStringLiteral("dates")))
+        return TimeDates(parser.value(QStringLiteral("dates")));
 
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
     const struct
