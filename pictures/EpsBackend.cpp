@@ -2,6 +2,7 @@
 #include "EpsBackend.h"
 
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
 #include "QtImageBackend.h"
 
 #include <QBuffer>
@@ -60,7 +61,7 @@ DecodedPicture FromPreview(const QByteArray &tiff, QSize maxSize)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "tiff");
-    return QtImageBackend::read(reader, maxSize);
+    return QtImageBackend::read(reader, maxSize, ReadPictureMetadata(tiff).orientation);
 }
 
 DecodedPicture RunGhostscript(const QString &gs, const QByteArray &postScript, const QRectF &box,

@@ -24,6 +24,8 @@ const QList<FileType> &FileTypeTable()
         {QStringLiteral("GIF"), QStringLiteral("*.gif;")},
         {QStringLiteral("Tagged Image File Format"), QStringLiteral("*.tif;*.tiff;")},
         {QStringLiteral("AutoCAD DXF"), QStringLiteral("*.dxf;")},
+        {QStringLiteral("Camera RAW"),
+         QStringLiteral("*.dng;*.cr2;*.cr3;*.nef;*.arw;*.orf;*.rw2;*.raf;*.pef;")},
     };
     return table;
 }

@@ -3,11 +3,9 @@
 
 #include "AreaShrinker.h"
 #include "PictureLimits.h"
-#include "TiffReader.h"
+#include "PictureMetadata.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QTransform>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -17,9 +15,6 @@
 
 namespace kelvora {
 namespace {
-
-constexpr quint16 Orientation = 0x0112;
-constexpr quint16 TypeShort = 3;
 
 bool HasJpegExtension(const QString &path)
 {
@@ -136,11 +131,6 @@ struct Session
     }
 };
 
-bool TurnsSideways(int orientation)
-{
-    return orientation >= 5 && orientation <= 8;
-}
-
 // The reduction 1/d, d in 1, 2, 4, 8, that still gives at least `need`.
 int ScaleDenominator(QSize stored, QSize need)
 {
@@ -188,7 +178,7 @@ bool Decode(Session *s, const uchar *data, qsizetype size)
             break;
         }
     }
-    const QSize box = TurnsSideways(s->orientation) ? s->box.transposed() : s->box;
+    const QSize box = OrientationTurnsSideways(s->orientation) ? s->box.transposed() : s->box;
     const QSize need = FitInside(s->stored, box);
     const int denominator = ScaleDenominator(s->stored, need);
     info.scale_num = 1;
@@ -281,7 +271,8 @@ bool ReadHeader(HeaderSession *s)
         }
     }
     const QSize stored(int(info.image_width), int(info.image_height));
-    s->header.sourceSize = TurnsSideways(s->header.orientation) ? stored.transposed() : stored;
+    s->header.sourceSize =
+        OrientationTurnsSideways(s->header.orientation) ? stored.transposed() : stored;
     jpeg_destroy_decompress(&info);
     return plain && !stored.isEmpty();
 }
@@ -312,42 +303,7 @@ int ExifOrientation(const QByteArray &app1)
     static const char exifHead[] = {'E', 'x', 'i', 'f', 0, 0};
     if (!app1.startsWith(QByteArray::fromRawData(exifHead, 6)))
         return 1;
-    // The one checked TIFF walk, rather than pointer arithmetic on offsets the
-    // file chooses.
-    QByteArray bytes = app1;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    const std::optional<TiffReader> tiff = TiffReader::Open(buffer, 6);
-    if (!tiff)
-        return 1;
-    const QByteArray entry = tiff->entry(tiff->firstIfd(), Orientation);
-    if (entry.isEmpty())
-        return 1;
-    const auto *e = reinterpret_cast<const uchar *>(entry.constData());
-    if (tiff->u16(e + 2) != TypeShort)
-        return 1;
-    const int value = tiff->u16(e + 8);
-    return value >= 1 && value <= 8 ? value : 1;
-}
-
-QImage ApplyExifOrientation(const QImage &image, int orientation)
-{
-    // Mirror left-right, mirror top-bottom, then a quarter turn clockwise.
-    static constexpr struct
-    {
-        bool horizontal, vertical, quarter;
-    } Steps[9] = {{false, false, false}, {false, false, false}, {true, false, false},
-                  {true, true, false},   {false, true, false},  {false, true, true},
-                  {false, false, true},  {true, false, true},   {true, true, true}};
-    if (orientation < 2 || orientation > 8)
-        return image;
-    const auto &step = Steps[orientation];
-    QImage out = image;
-    if (step.horizontal || step.vertical)
-        out = out.mirrored(step.horizontal, step.vertical);
-    if (step.quarter)
-        out = out.transformed(QTransform().rotate(90));
-    return out;
+    return MetadataFromExif(app1).orientation;
 }
 
 std::optional<ReducedJpeg> ReadJpegReduced(const QString &path, QSize box)
@@ -409,7 +365,7 @@ namespace {
 ReducedJpeg Finish(Session &session, QSize box)
 {
     ReducedJpeg out;
-    const bool sideways = TurnsSideways(session.orientation);
+    const bool sideways = OrientationTurnsSideways(session.orientation);
     out.sourceSize = sideways ? session.stored.transposed() : session.stored;
     out.grey = session.grey;
     out.damaged = session.error.damaged;

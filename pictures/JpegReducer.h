@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureMetadata.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -43,8 +45,5 @@ std::optional<JpegHeader> ReadJpegHeader(const QByteArray &bytes);
 
 // The EXIF orientation (1 to 8) in an APP1 segment's payload; 1 when absent.
 int ExifOrientation(const QByteArray &app1);
-
-// A picture turned upright for an EXIF orientation.
-QImage ApplyExifOrientation(const QImage &image, int orientation);
 
 } // namespace kelvora

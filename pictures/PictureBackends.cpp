@@ -6,6 +6,7 @@
 #include "PictureLimits.h"
 #include "PictureScaling.h"
 #include "QtImageBackend.h"
+#include "RawBackend.h"
 #include "formats/FormatBackends.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends()
     static const std::vector<std::unique_ptr<PictureBackend>> backends = [] {
         std::vector<std::unique_ptr<PictureBackend>> list;
         list.push_back(std::make_unique<QtImageBackend>());
+        list.push_back(std::make_unique<RawBackend>());
         // Before GraphicsMagick, which reads none of their formats.
         for (auto &backend : createFormatBackends())
             list.push_back(std::move(backend));

@@ -8,7 +8,7 @@
 
 namespace kelvora {
 
-// Every back end, in the order the decoder asks them: Qt's readers, the
+// Every back end, in the order the decoder asks them: Qt's readers, LibRaw, the
 // format back ends (metafiles, drawings, GEM, FlashPix), GraphicsMagick, then
 // Ghostscript. Built once; back ends are stateless, so any thread may use them.
 const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends();

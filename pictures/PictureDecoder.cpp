@@ -6,6 +6,7 @@
 #include "PictureLimits.h"
 #include "PictureRotation.h"
 #include "PictureScaling.h"
+#include "RawBackend.h"
 #include "SystemPictureLoader.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,10 @@ DecodedPicture LoadPictureScaled(const QString &path, QSize maxSize)
 
     DecodedPicture decoded = DecodeWithBackends(path, maxSize);
     if (decoded.ok())
+        return decoded;
+    // Most camera RAW files are TIFFs whose first picture is a small preview:
+    // the system loader would pass that off as the photograph.
+    if (IsCameraRawExtension(PictureExtension(path)))
         return decoded;
     DecodedPicture system = SystemPictureLoader::load(path, maxSize);
     if (system.ok())

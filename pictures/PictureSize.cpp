@@ -5,6 +5,8 @@
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
+#include "RawBackend.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,11 +94,12 @@ PicturePixels ReadPicturePixels(const QString &path)
         jpeg && !jpeg->sourceSize.isEmpty())
         return Sized(jpeg->sourceSize, path);
     QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (reader.canRead()) {
+    reader.setAutoTransform(false);
+    // Qt reads a camera RAW file as the TIFF it is and finds its preview's size.
+    if (!IsCameraRawExtension(PictureExtension(path)) && reader.canRead()) {
         QSize size = reader.size();
         if (size.isValid() && !size.isEmpty()) {
-            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            if (OrientationTurnsSideways(ReadPictureMetadata(path).orientation))
                 size.transpose();
             return Sized(size, path);
         }

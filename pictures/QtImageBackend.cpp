@@ -4,6 +4,7 @@
 #include "ColorCount.h"
 #include "JpegReducer.h"
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
 #include "PictureScaling.h"
 #include "ResolutionProbe.h"
 
@@ -93,11 +94,13 @@ void QtImageBackend::setUpLimits()
     });
 }
 
-DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
+DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize, int orientation)
 {
     setUpLimits();
     DecodedPicture result;
-    reader.setAutoTransform(true);
+    // Qt reads orientation itself for some formats only; every format takes
+    // it from the one metadata reader instead.
+    reader.setAutoTransform(false);
 
     if (!reader.canRead()) {
         result.error = ReaderError(reader);
@@ -108,7 +111,7 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
         result.error = PixelCapError(stored);
         return result;
     }
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const bool turned = OrientationTurnsSideways(orientation);
     const QSize upright = turned ? stored.transposed() : stored;
     const QImage::Format storedFormat = reader.imageFormat();
 
@@ -133,6 +136,7 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize)
     result.colors = IsIndexed(image.format()) || storedFormat == QImage::Format_Invalid
                         ? ColorCountOf(image)
                         : ColorCountForFormat(storedFormat);
+    image = ApplyExifOrientation(image, orientation);
     result.image = ScaledPicture(image, FitInside(image.size(), maxSize));
     return result;
 }
@@ -174,7 +178,7 @@ DecodedPicture QtImageBackend::decode(const QString &path, const QString &extens
                 result.error = UnknownFormatError();
             continue;
         }
-        result = read(reader, maxSize);
+        result = read(reader, maxSize, ReadPictureMetadata(path).orientation);
         break;
     }
     if (!result.ok())

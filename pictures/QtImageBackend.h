@@ -19,9 +19,10 @@ public:
 
     // Reads the current image of a prepared reader: refuses pictures over the
     // pixel cap, decodes no more pixels than maxSize needs where the format
-    // allows (JPEG scales while decoding), applies EXIF orientation.
+    // allows (JPEG scales while decoding), turns it upright for the EXIF
+    // orientation (1 to 8) the metadata reader found.
     // Resolution is not filled in: Qt cannot say whether the file stated it.
-    static DecodedPicture read(QImageReader &reader, QSize maxSize);
+    static DecodedPicture read(QImageReader &reader, QSize maxSize, int orientation);
 
     // Makes Qt's own allocation limit match the pixel cap; call once per
     // process before the first read (safe to call from any thread).

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ResolutionProbe.h"
 
-#include "TiffReader.h"
+#include "PictureMetadata.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 #include <cmath>
@@ -24,6 +23,17 @@ int Dpi(double value)
 Resolution FromPerMetre(qint64 x, qint64 y)
 {
     return {Dpi(double(x) * MetresPerInch), Dpi(double(y) * MetresPerInch)};
+}
+
+bool IsTiff(const QByteArray &magic)
+{
+    return magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4));
+}
+
+QByteArray Head(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
 }
 
 Resolution ProbePng(QIODevice &file)
@@ -101,10 +111,8 @@ Resolution ProbeJpeg(QIODevice &file)
         } else if (code == 0xE1 && length > 14 && exif.dpiX == 0) {
             const QByteArray body = file.read(length - 2);
             if (body.startsWith(QByteArray("Exif\0\0", 6))) {
-                QByteArray tiff = body.mid(6);
-                QBuffer buffer(&tiff);
-                buffer.open(QIODevice::ReadOnly);
-                exif = ProbeTiffResolution(buffer, 0);
+                const PictureMetadata metadata = MetadataFromExif(body);
+                exif = {metadata.dpiX, metadata.dpiY};
             }
         }
         if (!file.seek(bodyStart + length - 2))
@@ -113,47 +121,15 @@ Resolution ProbeJpeg(QIODevice &file)
     return exif;
 }
 
-double ReadRational(const TiffReader &tiff, const uchar *entry)
-{
-    const QByteArray value = tiff.read(tiff.u32(entry + 8), 8);
-    if (value.isEmpty())
-        return 0;
-    const auto *v = reinterpret_cast<const uchar *>(value.constData());
-    const quint32 numerator = tiff.u32(v), denominator = tiff.u32(v + 4);
-    return denominator ? double(numerator) / double(denominator) : 0.0;
-}
-
 } // namespace
-
-Resolution ProbeTiffResolution(QIODevice &device, qint64 base)
-{
-    const std::optional<TiffReader> tiff = TiffReader::Open(device, base);
-    if (!tiff)
-        return {};
-    const QByteArray entries = tiff->entries(tiff->firstIfd());
-    double x = 0, y = 0;
-    int unit = 2; // TIFF's default unit is the inch
-    for (qsizetype at = 0; at + TiffReader::EntrySize <= entries.size();
-         at += TiffReader::EntrySize) {
-        const auto *e = reinterpret_cast<const uchar *>(entries.constData()) + at;
-        const quint16 tag = tiff->u16(e);
-        const quint16 type = tiff->u16(e + 2);
-        if (tag == 0x011A && type == 5)
-            x = ReadRational(*tiff, e);
-        else if (tag == 0x011B && type == 5)
-            y = ReadRational(*tiff, e);
-        else if (tag == 0x0128 && type == 3)
-            unit = tiff->u16(e + 8);
-    }
-    if (unit == 3)
-        return {Dpi(x * 2.54), Dpi(y * 2.54)};
-    if (unit == 2)
-        return {Dpi(x), Dpi(y)};
-    return {};
-}
 
 Resolution ProbeResolution(const QString &path)
 {
+    if (IsTiff(Head(path))) {
+        // Mapped by the metadata reader rather than read whole.
+        const PictureMetadata metadata = ReadPictureMetadata(path);
+        return {metadata.dpiX, metadata.dpiY};
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -169,8 +145,12 @@ Resolution ProbeResolution(QIODevice &file)
         return ProbePng(file);
     if (magic.startsWith("BM"))
         return ProbeBmpInfo(file, 14);
-    if (magic.startsWith(QByteArray("II*\0", 4)) || magic.startsWith(QByteArray("MM\0*", 4)))
-        return ProbeTiffResolution(file, 0);
+    if (IsTiff(magic)) {
+        if (!file.seek(0))
+            return {};
+        const PictureMetadata metadata = ReadPictureMetadata(file.readAll());
+        return {metadata.dpiX, metadata.dpiY};
+    }
     if (magic.size() >= 4 && qFromLittleEndian<quint32>(magic.constData()) == 40)
         return ProbeBmpInfo(file, 0); // headerless DIB
     return {};

@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
 #include "PictureScaling.h"
 #include "QtImageBackend.h"
 #include "ResolutionProbe.h"
@@ -72,7 +73,8 @@ DecodedPicture SystemPictureLoader::load(const QString &path, QSize maxSize)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    DecodedPicture result = QtImageBackend::read(reader, maxSize);
+    DecodedPicture result =
+        QtImageBackend::read(reader, maxSize, ReadPictureMetadata(path).orientation);
     if (!result.ok())
         return result;
     const Resolution resolution = ProbeResolution(path);

@@ -129,9 +129,10 @@ void TestExifDate::everyTruncationIsSafe_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("complete");
     const QByteArray tiff = ExifTiff(Taken, true);
-    // The date's closing NUL is not needed.
-    QTest::newRow("JPEG") << JpegWithExif(tiff) << 2 + 4 + 6 + int(tiff.size()) - 1;
-    QTest::newRow("TIFF") << tiff << int(tiff.size()) - 1;
+    // The whole EXIF block, the date's closing NUL included: a value that
+    // runs past the end of what was read is refused, not guessed at.
+    QTest::newRow("JPEG") << JpegWithExif(tiff) << 2 + 4 + 6 + int(tiff.size());
+    QTest::newRow("TIFF") << tiff << int(tiff.size());
     QTest::newRow("PNG") << PngWithExif(tiff) << 8 + 25 + 8 + int(tiff.size());
 }
 

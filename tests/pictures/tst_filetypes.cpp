@@ -90,7 +90,7 @@ void TestFileTypes::applyFileTypesMenu_data()
         all += type.patterns;
     all.chop(1);
     QList<int> every;
-    for (int i = 1; i <= 16; ++i)
+    for (int i = 1; i <= int(FileTypeTable().size()); ++i)
         every << i;
     QTest::newRow("all file types") << every << all;
 }

@@ -3,17 +3,18 @@
 
 #include "ColorCount.h"
 #include "JpegReducer.h"
+#include "PictureBackends.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
 #include "PictureScaling.h"
+#include "RawBackend.h"
 #include "ResolutionProbe.h"
 #include "ThumbnailCache.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <libexif/exif-data.h>
-#include <libexif/exif-loader.h>
 #include <memory>
 
 namespace kelvora {
@@ -24,22 +25,6 @@ bool IsJpegName(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
     return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
-}
-
-// The JPEG bytes of IFD1's thumbnail. The loader stops reading the file once
-// it has the EXIF block, so a large photo costs only its first kilobytes.
-QByteArray ExifThumbnailBytes(const QString &path)
-{
-    std::unique_ptr<ExifLoader, void (*)(ExifLoader *)> loader(exif_loader_new(),
-                                                               exif_loader_unref);
-    if (!loader)
-        return {};
-    exif_loader_write_file(loader.get(), QFile::encodeName(path).constData());
-    std::unique_ptr<ExifData, void (*)(ExifData *)> data(exif_loader_get_data(loader.get()),
-                                                         exif_data_unref);
-    if (!data || !data->data || data->size == 0)
-        return {};
-    return QByteArray(reinterpret_cast<const char *>(data->data), int(data->size));
 }
 
 } // namespace
@@ -57,11 +42,17 @@ DecodedPicture ProbePicture(const QString &path)
         info.dpiY = resolution.dpiY;
         return info;
     }
+    if (IsCameraRawExtension(PictureExtension(path))) {
+        // Qt would read the TIFF preview's size: the preview's decode names the sensor's.
+        DecodedPicture small = LoadPictureScaled(path, QSize(64, 64));
+        small.image = QImage();
+        return small;
+    }
     QImageReader reader(path);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false);
     if (reader.canRead()) {
         QSize size = reader.size();
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        if (OrientationTurnsSideways(ReadPictureMetadata(path).orientation))
             size.transpose();
         info.sourceSize = size;
         if (reader.imageFormat() != QImage::Format_Invalid)
@@ -77,7 +68,7 @@ QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize)
 {
     if (!IsJpegName(path) || cell.isEmpty())
         return {};
-    const QByteArray bytes = ExifThumbnailBytes(path);
+    const QByteArray bytes = ReadPictureMetadata(path).thumbnail;
     if (bytes.isEmpty())
         return {};
     const std::optional<JpegHeader> header = ReadJpegHeader(path);
