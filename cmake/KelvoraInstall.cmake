@@ -17,6 +17,10 @@ if(TARGET kelvora)
   set_target_properties(kelvora PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS kelvora RUNTIME DESTINATION ${KELVORA_INSTALL_DIR} COMPONENT Runtime)
 endif()
+if(TARGET kelvora-convert)
+  # Found beside the program (converterProgram()).
+  install(TARGETS kelvora-convert RUNTIME DESTINATION ${KELVORA_INSTALL_DIR} COMPONENT Runtime)
+endif()
 if(TARGET trayvane)
   install(TARGETS trayvane
     LIBRARY DESTINATION ${KELVORA_INSTALL_DIR} NAMELINK_SKIP COMPONENT Runtime)

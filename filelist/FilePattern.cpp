@@ -12,10 +12,28 @@ QRegularExpression wildcard(const QString &piece)
     return re;
 }
 
+bool plainSuffix(const QString &piece)
+{
+    if (!piece.startsWith(QLatin1String("*.")) || piece.size() < 3)
+        return false;
+    for (qsizetype i = 1; i < piece.size(); ++i) {
+        const QChar c = piece.at(i);
+        if (c == u'*' || c == u'?' || c == u'[' || c == u']' || c == u'\\' || c == u'/')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-FilePattern::FilePattern(const QString &piece) : m_full(wildcard(piece))
+FilePattern::FilePattern(const QString &piece)
 {
+    if (plainSuffix(piece)) {
+        m_suffix = piece.mid(1);
+        return;
+    }
+    m_full = wildcard(piece);
+
     if (piece.endsWith(QLatin1String(".*"))) {
         m_bare = wildcard(piece.chopped(2));
         m_hasBare = true;
@@ -24,6 +42,8 @@ FilePattern::FilePattern(const QString &piece) : m_full(wildcard(piece))
 
 bool FilePattern::matches(const QString &fileName) const
 {
+    if (!m_suffix.isEmpty())
+        return fileName.endsWith(m_suffix, Qt::CaseInsensitive);
     if (m_full.match(fileName).hasMatch())
         return true;
     return m_hasBare && m_bare.match(fileName).hasMatch();

@@ -25,6 +25,9 @@ public:
     static QList<FilePattern> parse(const QString &pattern);
 
 private:
+    // "*.jpg" and its like, the pieces of every picture filter, compare the
+    // name's end instead of running the expression.
+    QString m_suffix;
     QRegularExpression m_full;
     QRegularExpression m_bare; // the piece without its trailing ".*"
     bool m_hasBare = false;

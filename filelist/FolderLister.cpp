@@ -8,7 +8,6 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QSet>
 
 namespace kelvora {
 
@@ -18,6 +17,15 @@ bool passes(const FileAttributes &a, const AttributeFilter &filter)
 {
     return !(a.hidden && !filter.hidden) && !(a.readOnly && !filter.readOnly) &&
            !(a.system && !filter.system);
+}
+
+qsizetype firstMatch(const QList<FilePattern> &pieces, const QString &name)
+{
+    for (qsizetype p = 0; p < pieces.size(); ++p) {
+        if (pieces.at(p).matches(name))
+            return p;
+    }
+    return -1;
 }
 
 } // namespace
@@ -43,28 +51,36 @@ QList<FileEntry> listFolder(const QString &folder, const QString &pattern,
 
     const WriteAccess access = WriteAccess::forFolder(folder);
     ListingText::WrittenTimeFormatter times;
+    // One pass: each file goes to the first piece it matches, and the pieces'
+    // lists are joined in order, so the cost grows with files times pieces
+    // rather than with a look-up per piece and file.
+    QList<QList<FileEntry>> byPiece(pieces.size());
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QString &name = names.at(i);
+        const qsizetype piece = firstMatch(pieces, name);
+        if (piece < 0)
+            continue;
+        const QFileInfo &info = candidates.at(i);
+        if (info.isDir())
+            continue;
+        const FileAttributes attributes = FileAttributes::of(info, access);
+        if (!passes(attributes, filter))
+            continue;
+        FileEntry entry;
+        entry.texts[FileEntry::Name] = name;
+        entry.bytes = info.isFile() ? info.size() : 0;
+        entry.written = info.lastModified();
+        entry.texts[FileEntry::Size] = ListingText::sizeText(entry.bytes);
+        entry.texts[FileEntry::Type] = types.typeOf(name);
+        entry.texts[FileEntry::Attribution] = attributes.letters();
+        entry.texts[FileEntry::WrittenTime] = times.text(entry.written);
+        byPiece[piece].append(std::move(entry));
+    }
     QList<FileEntry> entries;
-    QSet<QString> listed;
-    for (const FilePattern &piece : pieces) {
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            const QString &name = names.at(i);
-            const QFileInfo &info = candidates.at(i);
-            if (listed.contains(name) || !piece.matches(name) || info.isDir())
-                continue;
-            listed.insert(name);
-            const FileAttributes attributes = FileAttributes::of(info, access);
-            if (!passes(attributes, filter))
-                continue;
-            FileEntry entry;
-            entry.texts[FileEntry::Name] = name;
-            entry.bytes = info.isFile() ? info.size() : 0;
-            entry.written = info.lastModified();
-            entry.texts[FileEntry::Size] = ListingText::sizeText(entry.bytes);
-            entry.texts[FileEntry::Type] = types.typeOf(name);
-            entry.texts[FileEntry::Attribution] = attributes.letters();
-            entry.texts[FileEntry::WrittenTime] = times.text(entry.written);
+    entries.reserve(candidates.size());
+    for (QList<FileEntry> &list : byPiece) {
+        for (FileEntry &entry : list)
             entries.append(std::move(entry));
-        }
     }
     return entries;
 }

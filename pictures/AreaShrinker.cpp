@@ -133,8 +133,8 @@ template <int Chunks>
     return AcrossT<0>(row, first, weights, chunks, width, out);
 }
 
-// The same kernels twice: for every x86-64, and for processors with AVX2,
-// where a Quad is one register.
+// The same kernels for every processor, and on x86-64 once more for
+// processors with AVX2, where a Quad is one register.
 #define KELVORA_SHRINK_KERNELS(Suffix, Target)                                                     \
     Target void Down##Suffix(const uchar *row, int pixels, std::uint16_t weight, Pair *acc)        \
     {                                                                                              \
@@ -156,7 +156,9 @@ template <int Chunks>
     }
 
 KELVORA_SHRINK_KERNELS(Plain, )
+#if defined(__x86_64__)
 KELVORA_SHRINK_KERNELS(Avx2, [[gnu::target("avx2")]])
+#endif
 #undef KELVORA_SHRINK_KERNELS
 
 } // namespace
@@ -172,7 +174,18 @@ struct AreaShrinker::Kernels
 namespace {
 
 constexpr AreaShrinker::Kernels PlainKernels{DownPlain, DownSplitPlain, PixelsPlain, AcrossPlain};
+#if defined(__x86_64__)
 constexpr AreaShrinker::Kernels Avx2Kernels{DownAvx2, DownSplitAvx2, PixelsAvx2, AcrossAvx2};
+#endif
+
+const AreaShrinker::Kernels *BestKernels()
+{
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        return &Avx2Kernels;
+#endif
+    return &PlainKernels;
+}
 
 } // namespace
 
@@ -212,9 +225,8 @@ QList<AreaShrinker::Taps> AreaShrinker::Spread(int from, int to, QList<std::uint
 }
 
 AreaShrinker::AreaShrinker(QSize from, QSize to, Vectors vectors)
-    : m_kernels(vectors == Vectors::Best && __builtin_cpu_supports("avx2") ? &Avx2Kernels
-                                                                           : &PlainKernels),
-      m_from(from), m_to(to), m_out(RecycledImage(to, QImage::Format_RGB32))
+    : m_kernels(vectors == Vectors::Best ? BestKernels() : &PlainKernels), m_from(from), m_to(to),
+      m_out(RecycledImage(to, QImage::Format_RGB32))
 {
     Q_ASSERT(CanShrink(from, to));
     // Across, every output pixel reads its source pixels in fours, as many

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DxfReader.h"
 
+#include "ConverterHelper.h"
 #include "IsolatedRun.h"
 
 #include <QHash>
@@ -480,6 +481,15 @@ bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
 
 } // namespace
 
+bool dxfToDrawing(const QByteArray &input, QByteArray *out, QString *error)
+{
+    DxfDrawing parsed;
+    if (!parseDrawing(input, &parsed, error))
+        return false;
+    *out = parsed.toBytes();
+    return true;
+}
+
 bool DxfReader::parseHere(const QByteArray &data, DxfDrawing *drawing, QString *error)
 {
     return parseDrawing(data, drawing, error);
@@ -487,13 +497,7 @@ bool DxfReader::parseHere(const QByteArray &data, DxfDrawing *drawing, QString *
 
 bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error)
 {
-    const IsolatedResult result = runIsolated([&data](QByteArray *out, QString *why) {
-        DxfDrawing parsed;
-        if (!parseDrawing(data, &parsed, why))
-            return false;
-        *out = parsed.toBytes();
-        return true;
-    });
+    const IsolatedResult result = runIsolated(Converter::Dxf, data);
     if (!result.ok) {
         *error = result.error;
         return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EmfBackend.h"
 
+#include "ConverterHelper.h"
 #include "FormatLimits.h"
 #include "IsolatedRun.h"
 #include "SvgPicture.h"
@@ -113,6 +114,27 @@ QByteArray showingBox(const QByteArray &svg, const QRectF &box)
 
 } // namespace
 
+bool formats::emfToSvg(const QByteArray &input, QByteArray *out, QString *error)
+{
+    generatorOptions options{};
+    char noNamespace[] = "";
+    options.nameSpace = noNamespace;
+    options.svgDelimiter = true;
+    options.emfplus = true;
+    char *text = nullptr;
+    size_t length = 0;
+    // The library's entry takes a writable buffer.
+    QByteArray bytes = input;
+    const int ok = emf2svg(bytes.data(), size_t(bytes.size()), &text, &length, &options);
+    if (!ok || !text) {
+        *error = QStringLiteral("The enhanced metafile is damaged.");
+        return false;
+    }
+    *out = QByteArray(text, qsizetype(length));
+    std::free(text);
+    return true;
+}
+
 bool EmfBackend::looksLikeEmf(const QByteArray &head)
 {
     return head.size() >= 44 && qFromLittleEndian<quint32>(head.constData()) == 1 &&
@@ -142,23 +164,7 @@ DecodedPicture EmfBackend::decode(const QString &path, const QString &, QSize ma
         return out;
     }
 
-    const IsolatedResult svg = runIsolated([&data](QByteArray *svgOut, QString *error) {
-        generatorOptions options{};
-        char noNamespace[] = "";
-        options.nameSpace = noNamespace;
-        options.svgDelimiter = true;
-        options.emfplus = true;
-        char *text = nullptr;
-        size_t length = 0;
-        const int ok = emf2svg(data.data(), size_t(data.size()), &text, &length, &options);
-        if (!ok || !text) {
-            *error = QStringLiteral("The enhanced metafile is damaged.");
-            return false;
-        }
-        *svgOut = QByteArray(text, qsizetype(length));
-        std::free(text);
-        return true;
-    });
+    const IsolatedResult svg = runIsolated(Converter::Emf, data);
     if (!svg.ok) {
         out.error = svg.error;
         return out;

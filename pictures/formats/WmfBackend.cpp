@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WmfBackend.h"
 
+#include "ConverterHelper.h"
 #include "EmfBackend.h"
 #include "FormatLimits.h"
 #include "IsolatedRun.h"
@@ -88,6 +89,18 @@ bool convertToSvg(QByteArray data, QByteArray *svg, QSizeF *natural, QString *er
 
 } // namespace
 
+bool formats::wmfToSvg(const QByteArray &input, QByteArray *out, QString *error)
+{
+    QByteArray svg;
+    QSizeF natural;
+    if (!convertToSvg(input, &svg, &natural, error))
+        return false;
+    // The natural size travels ahead of the document.
+    const double size[2] = {natural.width(), natural.height()};
+    *out = QByteArray(reinterpret_cast<const char *>(size), sizeof size) + svg;
+    return true;
+}
+
 bool WmfBackend::looksLikeWmf(const QByteArray &head)
 {
     if (head.size() < 18)
@@ -118,16 +131,7 @@ DecodedPicture WmfBackend::decode(const QString &path, const QString &, QSize ma
         out.error = QStringLiteral("The file is not a Windows metafile.");
         return out;
     }
-    const IsolatedResult result = runIsolated([&data](QByteArray *packed, QString *error) {
-        QByteArray svg;
-        QSizeF natural;
-        if (!convertToSvg(data, &svg, &natural, error))
-            return false;
-        // The natural size travels ahead of the document.
-        const double size[2] = {natural.width(), natural.height()};
-        *packed = QByteArray(reinterpret_cast<const char *>(size), sizeof size) + svg;
-        return true;
-    });
+    const IsolatedResult result = runIsolated(Converter::Wmf, data);
     if (!result.ok) {
         out.error = result.error;
         return out;

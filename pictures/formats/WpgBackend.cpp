@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WpgBackend.h"
 
+#include "ConverterHelper.h"
 #include "FormatLimits.h"
 #include "IsolatedRun.h"
 #include "SvgPicture.h"
@@ -82,6 +83,25 @@ bool recordsComplete(const QByteArray &d)
 
 } // namespace
 
+bool formats::wpgToSvg(const QByteArray &data, QByteArray *out, QString *error)
+{
+    librevenge::RVNGStringStream input(reinterpret_cast<const unsigned char *>(data.constData()),
+                                       unsigned(data.size()));
+    if (!libwpg::WPGraphics::isSupported(&input)) {
+        *error = QStringLiteral("The WordPerfect graphic is damaged or of an unknown kind.");
+        return false;
+    }
+    input.seek(0, librevenge::RVNG_SEEK_SET);
+    librevenge::RVNGStringVector pages;
+    librevenge::RVNGSVGDrawingGenerator generator(pages, "");
+    if (!libwpg::WPGraphics::parse(&input, &generator) || pages.empty()) {
+        *error = QStringLiteral("The WordPerfect graphic is damaged.");
+        return false;
+    }
+    *out = QByteArray(pages[0].cstr(), qsizetype(pages[0].size()));
+    return true;
+}
+
 bool WpgBackend::canRead(const QString &extension, const QByteArray &head) const
 {
     return extension == u"wpg" || (head.startsWith(kMagic) && head.size() > 9 &&
@@ -102,23 +122,7 @@ DecodedPicture WpgBackend::decode(const QString &path, const QString &, QSize ma
         out.error = QStringLiteral("The WordPerfect graphic is damaged or incomplete.");
         return out;
     }
-    const IsolatedResult svg = runIsolated([&data](QByteArray *svgOut, QString *error) {
-        librevenge::RVNGStringStream input(
-            reinterpret_cast<const unsigned char *>(data.constData()), unsigned(data.size()));
-        if (!libwpg::WPGraphics::isSupported(&input)) {
-            *error = QStringLiteral("The WordPerfect graphic is damaged or of an unknown kind.");
-            return false;
-        }
-        input.seek(0, librevenge::RVNG_SEEK_SET);
-        librevenge::RVNGStringVector pages;
-        librevenge::RVNGSVGDrawingGenerator generator(pages, "");
-        if (!libwpg::WPGraphics::parse(&input, &generator) || pages.empty()) {
-            *error = QStringLiteral("The WordPerfect graphic is damaged.");
-            return false;
-        }
-        *svgOut = QByteArray(pages[0].cstr(), qsizetype(pages[0].size()));
-        return true;
-    });
+    const IsolatedResult svg = runIsolated(Converter::Wpg, data);
     if (!svg.ok) {
         out.error = svg.error;
         return out;

@@ -79,6 +79,14 @@ private slots:
                                                          << "notes" << true;
         QTest::newRow("space is literal") << " *.png"
                                           << "a.png" << false;
+        QTest::newRow("extension alone") << "*.jpg"
+                                         << ".jpg" << true;
+        QTest::newRow("extension without its dot") << "*.jpeg"
+                                                   << "jpeg" << false;
+        QTest::newRow("extension beyond latin letters") << "*.ÄRW"
+                                                        << "x.ärw" << true;
+        QTest::newRow("bracket is a set") << "*.[jp]pg"
+                                          << "a.ppg" << true;
     }
     void patternMatching()
     {
