@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QVariant>
 #include <algorithm>
 #include <cstdio>
 
@@ -88,10 +89,11 @@ int Print(const QString &folder, const QString &pdf)
     QElapsedTimer clock;
     clock.start();
     Heartbeat heart;
-    PrintOut(control, nullptr, &messages, [](QWidget *, DocControl &, int pages, PageRanges &chosen) {
-        chosen = {PageRange{1, pages}};
-        return true;
-    });
+    PrintOut(control, nullptr, &messages,
+             [](QWidget *, DocControl &, int pages, PageRanges &chosen) {
+                 chosen = {PageRange{1, pages}};
+                 return true;
+             });
     std::printf("print: %d pictures in %.2f s, longest pause of the event loop %lld ms\n", count,
                 clock.elapsed() / 1000.0, heart.longestGap());
     return 0;
@@ -109,7 +111,7 @@ int OpenPreview(const QString &folder)
     qint64 shown = -1;
     qint64 drawn = -1;
     // Watches for the window; a page counts as on screen once the window
-    // says so (pageShown), or once the window is visible where it draws
+    // says so (pageReady), or once the window is visible where it draws
     // before it shows.
     QTimer watch;
     watch.setInterval(1);
@@ -117,23 +119,19 @@ int OpenPreview(const QString &folder)
         auto *window = qobject_cast<frmPrintPreview *>(QApplication::activeModalWidget());
         if (!window || !window->isVisible())
             return;
-        if (shown < 0) {
+        if (shown < 0)
             shown = clock.elapsed();
-            if (!QObject::connect(window, SIGNAL(pageShown(int)), window, SLOT(close())))
-                drawn = shown;
-        }
-        if (drawn < 0 && window->property("pageOnScreen").toBool())
+        const QVariant ready = window->property("pageReady");
+        if (drawn < 0 && (!ready.isValid() || ready.toBool()))
             drawn = clock.elapsed();
         if (drawn >= 0)
-            QTimer::singleShot(0, window, &QWidget::close);
+            window->close();
     });
     watch.start();
     clock.start();
     Heartbeat heart;
     control.aDoc().DocSetting().setHAlignment(2);
     Preview(control, nullptr, &messages);
-    if (drawn < 0)
-        drawn = clock.elapsed();
     std::printf("preview: %d pictures, %d per page; window after %lld ms, first page after %lld "
                 "ms, longest pause of the event loop %lld ms\n",
                 count, control.aDoc().ItemPerPage(), shown, drawn, heart.longestGap());

@@ -15,8 +15,7 @@ class Messenger;
 using PrintDialogRunner =
     std::function<bool(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages)>;
 
-// The system print dialog when the control prints on the machine's printers;
-// all pages without asking otherwise.
+// The print dialog of the control's printer system.
 bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages);
 
 // The message that names pictures that would print below LowResolutionPpi

@@ -204,7 +204,7 @@ void TestAlbumPrinter::initTestCase()
 void TestAlbumPrinter::init()
 {
     m_registry = new WindowRegistry;
-    RegisterAlbumPrinterWindow(*m_registry);
+    RegisterAlbumPrinterWindow(*m_registry, CurrentPrinterSystem());
     m_registry->registerWindow(
         WindowName::ImageViewer, [] { return new RecordingViewer; }, false);
     // The hidden server window keeps the program loaded.

@@ -273,7 +273,8 @@ private:
         return nullptr;
     }
 
-    DocControl m_control;
+    NoPrinterSystem m_printers;
+    DocControl m_control{m_printers};
     PhotoItem m_photo;
     Host m_host;
 };
