@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace kelvora;
 
@@ -61,6 +62,21 @@ public:
     }
 };
 
+// The window that owns the print and the preview, up before the clock
+// starts, as the Album Printer is: the first window's one-time start-up
+// (fonts, styles) is not the print's.
+std::unique_ptr<QWidget> OwnerWindow()
+{
+    auto owner = std::make_unique<QWidget>();
+    owner->resize(400, 300);
+    owner->show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return owner;
+}
+
 int AddPictures(DocControl &control, const QString &folder, float width, float height)
 {
     Doc &doc = control.aDoc();
@@ -86,10 +102,11 @@ int Print(const QString &folder, const QString &pdf)
     control.Setup();
     const int count = AddPictures(control, folder, 3.8f, 5.0f);
     Quiet messages;
+    const std::unique_ptr<QWidget> owner = OwnerWindow();
     QElapsedTimer clock;
     clock.start();
     Heartbeat heart;
-    PrintOut(control, nullptr, &messages,
+    PrintOut(control, owner.get(), &messages,
              [](QWidget *, DocControl &, int pages, PageRanges &chosen) {
                  chosen = {PageRange{1, pages}};
                  return true;
@@ -107,6 +124,7 @@ int OpenPreview(const QString &folder)
     control.Setup();
     const int count = AddPictures(control, folder, 1.4f, 1.6f);
     Quiet messages;
+    const std::unique_ptr<QWidget> owner = OwnerWindow();
     QElapsedTimer clock;
     qint64 shown = -1;
     qint64 drawn = -1;
@@ -131,7 +149,7 @@ int OpenPreview(const QString &folder)
     clock.start();
     Heartbeat heart;
     control.aDoc().DocSetting().setHAlignment(2);
-    Preview(control, nullptr, &messages);
+    Preview(control, owner.get(), &messages);
     std::printf("preview: %d pictures, %d per page; window after %lld ms, first page after %lld "
                 "ms, longest pause of the event loop %lld ms\n",
                 count, control.aDoc().ItemPerPage(), shown, drawn, heart.longestGap());

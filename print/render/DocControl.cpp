@@ -28,6 +28,20 @@ constexpr float MarkLength = 5;
 constexpr float MarkGap = 0.5f;
 // Pictures prepared ahead of the one being drawn while printing.
 constexpr int LookAhead = 4;
+
+// A line of text in a style, at a place from the printable area's corner.
+TextBox StyledBox(const TextStyle &style, const QString &text, Unit unit, QPointF at)
+{
+    TextBox box;
+    box.text = text;
+    box.font = style.Font();
+    box.unit = unit;
+    box.x = float(at.x());
+    box.y = float(at.y());
+    box.hAlign = TextHAlign(style.Alignment());
+    box.color = ColorFromValue(style.FontColor());
+    return box;
+}
 } // namespace
 
 DocControl::DocControl(PrinterSystem &printers)
@@ -347,14 +361,8 @@ void DocControl::DrawLine(const PageDrawing &d, const HeaderFooter &line, bool o
     if (line.Style() == HeaderFooter::None)
         return;
     const bool margin = !d.preview;
-    TextBox box;
-    box.text = line.TextOnPage(d.page);
-    box.font = line.Font();
-    box.unit = line.PrintScale();
-    box.x = line.X();
-    box.y = line.Y();
-    box.hAlign = TextHAlign(line.Alignment());
-    box.color = ColorFromValue(line.FontColor());
+    const TextBox box =
+        StyledBox(line, line.TextOnPage(d.page), line.PrintScale(), QPointF(line.X(), line.Y()));
     m_printer->PrintOutText(d.target, box, d.zoom, margin);
     if (d.preview && outline)
         m_printer->PrintOutBox(d.target, line.PrintScale(), line.X(), line.Y(),
@@ -385,15 +393,9 @@ void DocControl::DrawCellLabel(const PageDrawing &d, const PhotoItem &item)
     if (label.Style() == ItemLabel::None)
         return;
     const bool margin = !d.preview;
-    TextBox box;
-    box.text = label.GetText();
-    box.font = label.Font();
-    box.unit = m_doc->PrintScale();
-    box.x = label.X();
-    box.y = label.Y();
+    TextBox box =
+        StyledBox(label, label.GetText(), m_doc->PrintScale(), QPointF(label.X(), label.Y()));
     box.width = label.LabelWidth();
-    box.hAlign = TextHAlign(label.Alignment());
-    box.color = ColorFromValue(label.FontColor());
     m_printer->PrintOutText(d.target, box, d.zoom, margin);
     if (d.preview && d.outlines.label)
         m_printer->PrintOutBox(d.target, label.PrintScale(), label.X(), label.Y(),
