@@ -238,7 +238,7 @@ private:
     QWidget *make(const QString &name)
     {
         if (name == "frmAlbumPrinter")
-            return new frmAlbumPrinter;
+            return new frmAlbumPrinter(m_printers);
         if (name == "frmAlbumViewer")
             return new frmAlbumViewer;
         if (name == "frmImageViewer")
