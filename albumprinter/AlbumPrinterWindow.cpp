@@ -6,12 +6,12 @@
 
 namespace kelvora {
 
-void RegisterAlbumPrinterWindow(WindowRegistry &registry)
+void RegisterAlbumPrinterWindow(WindowRegistry &registry, PrinterSystem &printers)
 {
     WindowRegistry *owner = &registry;
     registry.registerWindow(
-        WindowName::AlbumPrinter, [owner]() -> QWidget * { return new frmAlbumPrinter(owner); },
-        true);
+        WindowName::AlbumPrinter,
+        [owner, &printers]() -> QWidget * { return new frmAlbumPrinter(printers, owner); }, true);
 }
 
 } // namespace kelvora

@@ -93,8 +93,8 @@ QWidget *ButtonPanel(QWidget *parent, const char *name, QSize size,
 
 } // namespace
 
-frmAlbumPrinter::frmAlbumPrinter(WindowRegistry *registry, QWidget *parent)
-    : QMainWindow(parent), m_registry(registry), m_dc(std::make_unique<DocControl>()),
+frmAlbumPrinter::frmAlbumPrinter(PrinterSystem &printers, WindowRegistry *registry, QWidget *parent)
+    : QMainWindow(parent), m_registry(registry), m_dc(std::make_unique<DocControl>(printers)),
       m_doc(&m_dc->aDoc())
 {
     setObjectName(QStringLiteral("frmAlbumPrinter"));

@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace kelvora {
 
+class PrinterSystem;
+
 class AlbumPrinterMenus;
 class Doc;
 class DocControl;
@@ -35,9 +37,11 @@ class frmAlbumPrinter : public QMainWindow, public AlbumPrinterCommands
     Q_OBJECT
 
 public:
+    // printers: the machine's printers, handed in by the program's start;
     // registry: where the other windows are reached; none disables those
     // commands.
-    explicit frmAlbumPrinter(WindowRegistry *registry = nullptr, QWidget *parent = nullptr);
+    explicit frmAlbumPrinter(PrinterSystem &printers, WindowRegistry *registry = nullptr,
+                             QWidget *parent = nullptr);
     ~frmAlbumPrinter() override;
 
     void AppendPicture(const QString &folder, const QString &fileName) override;

@@ -34,6 +34,13 @@ QString HeaderFooter::GetText(const QDateTime &now, const QLocale &locale) const
     }
 }
 
+QString HeaderFooter::TextOnPage(std::int32_t page, const QLocale &locale) const
+{
+    if (Style() == PageNo)
+        return QString::number(page);
+    return GetText(locale);
+}
+
 float HeaderFooter::ContainHeight() const
 {
     if (!m_context || !m_context->Measurer)

@@ -50,6 +50,9 @@ public:
     // The text for the current Style; date and time come from the clock.
     QString GetText(const QLocale &locale = QLocale::system()) const;
     QString GetText(const QDateTime &now, const QLocale &locale = QLocale::system()) const;
+    // The text as printed on the given page: the drawing passes the page
+    // rather than writing it into the model, which a print job only reads.
+    QString TextOnPage(std::int32_t page, const QLocale &locale = QLocale::system()) const;
 
     // One line of the sample text in Font, in PrintScale, on the print target.
     float ContainHeight() const;

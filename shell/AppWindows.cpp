@@ -13,10 +13,10 @@
 
 namespace kelvora {
 
-void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs)
+void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs, PrinterSystem &printers)
 {
     RegisterToolbarWindow(registry);
-    RegisterAlbumPrinterWindow(registry);
+    RegisterAlbumPrinterWindow(registry, printers);
     RegisterAlbumViewerWindow(registry);
     RegisterImageViewerWindows(registry);
 

@@ -8,10 +8,11 @@
 namespace kelvora {
 
 // Command lines from other copies, carried out one after another once the
-// program is idle (EventLoopGuard::isIdle). A dialog, a print loop or a
-// preview further up the stack may hold an item that a command such as
-// opening another document would destroy, so the command waits until they
-// have ended. The idle check runs whenever the event loop is about to wait.
+// program is idle: no modal window and no nested event loop. A dialog, a
+// print job's progress window or a preview further up the stack may hold an
+// item that a command such as opening another document would destroy, so
+// the command waits until they have ended. The idle check runs whenever the event loop is about to
+// wait.
 class CommandQueue : public QObject
 {
     Q_OBJECT

@@ -160,10 +160,11 @@ int main(int argc, char *argv[])
     DesktopShellVerbs shellVerbs = DesktopShellVerbs::ForThisProgram();
     WindowRegistry registry;
     WindowRegistry::setInstance(&registry);
-    RegisterAppWindows(registry, shellVerbs);
-
     // Before any window: the document control reads the paper from it.
-    SystemPrinters printers(InstallSystemPrinters());
+    QtPrinterSystem &systemPrinters = InstallSystemPrinters();
+    RegisterAppWindows(registry, shellVerbs, systemPrinters);
+
+    SystemPrinters printers(systemPrinters);
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 

@@ -2,11 +2,13 @@
 #include "QtPrinterSystem.h"
 
 #include "CupsJob.h"
+#include "PrintDialog.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPrinterInfo>
+#include <QWidget>
 
 namespace kelvora {
 
@@ -167,6 +169,11 @@ bool QtPrinterSystem::setOrientation(int orientation)
         return false; // a running job keeps its sheets
     return m_printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape
                                                          : QPageLayout::Portrait);
+}
+
+bool QtPrinterSystem::choosePages(QObject *owner, int pageCount, PageRanges &pages)
+{
+    return RunPrintDialog(*this, qobject_cast<QWidget *>(owner), pageCount, pages);
 }
 
 QtPrinterSystem &InstallSystemPrinters()

@@ -39,6 +39,8 @@ public:
     int orientation() const override;
     bool setOrientation(int orientation) override;
     PrintTarget *printTarget() override { return &m_target; }
+    // The system print dialog (RunPrintDialog).
+    bool choosePages(QObject *owner, int pageCount, PageRanges &pages) override;
 
     // The printer settings the print dialog edits; call settle() afterwards.
     QPrinter &printer() { return m_printer; }

@@ -28,6 +28,20 @@ constexpr float MarkLength = 5;
 constexpr float MarkGap = 0.5f;
 // Pictures prepared ahead of the one being drawn while printing.
 constexpr int LookAhead = 4;
+
+// A line of text in a style, at a place from the printable area's corner.
+TextBox StyledBox(const TextStyle &style, const QString &text, Unit unit, QPointF at)
+{
+    TextBox box;
+    box.text = text;
+    box.font = style.Font();
+    box.unit = unit;
+    box.x = float(at.x());
+    box.y = float(at.y());
+    box.hAlign = TextHAlign(style.Alignment());
+    box.color = ColorFromValue(style.FontColor());
+    return box;
+}
 } // namespace
 
 DocControl::DocControl(PrinterSystem &printers)
@@ -223,6 +237,13 @@ PictureEffectFlags DocControl::EffectFlags(const PhotoItem &item)
     return flags;
 }
 
+PictureCell DocControl::Cell(const PhotoItem &item) const
+{
+    return {item.LocalFilePath(), m_doc->PrintScale(),
+            QRectF(item.PrintX(), item.PrintY(), item.PrintWidth(), item.PrintHeight()),
+            Effects(item)};
+}
+
 PictureEffects DocControl::Effects(const PhotoItem &item)
 {
     PictureEffects fx;
@@ -291,9 +312,7 @@ std::optional<PictureWarning> DocControl::CheckPicture(const PhotoItem &item, in
         warning.problem = PictureWarning::Problem::Damaged;
         return warning;
     }
-    const PictureRequest request = m_printer->MakePictureRequest(
-        warning.path, m_doc->PrintScale(), item.PrintX(), item.PrintY(), item.PrintWidth(),
-        item.PrintHeight(), Effects(item), 1, true);
+    const PictureRequest request = m_printer->MakePictureRequest(Cell(item), 1, true);
     const double ppi = PrintResolution::CellPpi(request, pixels.size);
     if (ppi <= 0 || ppi >= LowResolutionPpi)
         return std::nullopt;
@@ -325,131 +344,196 @@ void DocControl::PrefetchFrom(DrawingTarget &target, int position, int lastPosit
 {
     if (!m_decodeAhead)
         return;
-    const Unit unit = m_doc->PrintScale();
     int queued = 0;
     for (int k = position; k <= lastPosition && queued < LookAhead; ++k) {
         const PhotoItem *item = m_doc->Item(k);
         if (!item || item->Style() != PhotoItem::Picture)
             continue;
-        const PictureRequest request = m_printer->MakePictureRequest(
-            target, item->LocalFilePath(), unit, item->PrintX(), item->PrintY(), item->PrintWidth(),
-            item->PrintHeight(), Effects(*item), zoom, !preview);
+        const PictureRequest request =
+            m_printer->MakePictureRequest(target, Cell(*item), zoom, !preview);
         m_printer->Prefetch(request);
         ++queued;
     }
 }
 
-DocControl::PageEnd DocControl::DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
-                                         const PreviewOutlines &outlines, PrintMonitor *monitor)
+void DocControl::DrawLine(const PageDrawing &d, const HeaderFooter &line, bool outline)
 {
-    const bool margin = !preview;
-    const Unit unit = m_doc->PrintScale();
+    if (line.Style() == HeaderFooter::None)
+        return;
+    const bool margin = !d.preview;
+    const TextBox box =
+        StyledBox(line, line.TextOnPage(d.page), line.PrintScale(), QPointF(line.X(), line.Y()));
+    m_printer->PrintOutText(d.target, box, d.zoom, margin);
+    if (d.preview && outline)
+        m_printer->PrintOutBox(d.target, line.PrintScale(), line.X(), line.Y(),
+                               PrintableWidth(line.PrintScale()), line.ContainHeight(), Green,
+                               d.zoom, margin);
+}
+
+void DocControl::DrawCellPicture(const PageDrawing &d, const PhotoItem &item)
+{
     DocPrinter &dp = *m_printer;
+    const Unit unit = m_doc->PrintScale();
+    // A picture that cannot be loaded leaves its cell empty; the label still prints.
+    if (!dp.PrintOutPicture(d.target, Cell(item), d.zoom, !d.preview) && d.monitor)
+        d.monitor->pictureFailed(item.LocalFilePath(), dp.LastPictureError());
+    const DocPrinter::DrawnPicture drawn = dp.LastPicture();
+    if (drawn.damaged && d.monitor)
+        d.monitor->pictureDamaged(item.LocalFilePath());
+    if (d.preview && d.outlines.resolutionBadges && drawn.ppi > 0 && drawn.ppi < LowResolutionPpi)
+        dp.PrintOutBadge(d.target, unit, drawn.picture,
+                         QCoreApplication::translate("kelvora::DocControl", "%1 ppi")
+                             .arg(int(std::floor(drawn.ppi))),
+                         drawn.ppi < VeryLowPpi ? BadgeRed : BadgeAmber, d.zoom);
+}
 
-    if (preview && outlines.printableArea)
-        dp.ShowPrintableArea(target, unit, Blue, zoom);
+void DocControl::DrawCellLabel(const PageDrawing &d, const PhotoItem &item)
+{
+    const kelvora::ItemLabel &label = item.ItemLabel();
+    if (label.Style() == ItemLabel::None)
+        return;
+    const bool margin = !d.preview;
+    TextBox box =
+        StyledBox(label, label.GetText(), m_doc->PrintScale(), QPointF(label.X(), label.Y()));
+    box.width = label.LabelWidth();
+    m_printer->PrintOutText(d.target, box, d.zoom, margin);
+    if (d.preview && d.outlines.label)
+        m_printer->PrintOutBox(d.target, label.PrintScale(), label.X(), label.Y(),
+                               label.LabelWidth(), label.LabelContainHeight(), Green, d.zoom,
+                               margin);
+}
 
-    auto drawLine = [&](HeaderFooter &line, bool outline) {
-        line.setPageNumber(page);
-        if (line.Style() == HeaderFooter::None)
-            return;
-        TextBox box;
-        box.text = line.GetText();
-        box.font = line.Font();
-        box.unit = line.PrintScale();
-        box.x = line.X();
-        box.y = line.Y();
-        box.hAlign = TextHAlign(line.Alignment());
-        box.color = ColorFromValue(line.FontColor());
-        dp.PrintOutText(target, box, zoom, margin);
-        if (preview && outline)
-            dp.PrintOutBox(target, line.PrintScale(), line.X(), line.Y(),
-                           PrintableWidth(line.PrintScale()), line.ContainHeight(), Green, zoom,
-                           margin);
-    };
-    drawLine(m_doc->Header(), outlines.header);
-    drawLine(m_doc->Footer(), outlines.footer);
+void DocControl::DrawCell(const PageDrawing &d, const PhotoItem &item)
+{
+    if (item.Style() == PhotoItem::Picture)
+        DrawCellPicture(d, item);
+    DrawCellLabel(d, item);
+    if (d.preview && d.outlines.pictureArea)
+        m_printer->PrintOutBox(d.target, item.PrintScale(), item.PrintX(), item.PrintY(),
+                               item.PrintWidth(), item.PrintHeight(), Red, d.zoom, false);
+}
 
+DocControl::PageEnd DocControl::DrawPage(const PageDrawing &d)
+{
+    const bool margin = !d.preview;
+    if (d.preview && d.outlines.printableArea)
+        m_printer->ShowPrintableArea(d.target, m_doc->PrintScale(), Blue, d.zoom);
+    DrawLine(d, m_doc->Header(), d.outlines.header);
+    DrawLine(d, m_doc->Footer(), d.outlines.footer);
     if (m_cuttingMarks)
-        DrawCuttingMarks(target, page, zoom, margin);
+        DrawCuttingMarks(d.target, d.page, d.zoom, margin);
 
-    const int start = m_doc->PageStart(page);
-    const int end = m_doc->PageEnd(page);
+    const int start = m_doc->PageStart(d.page);
+    const int end = m_doc->PageEnd(d.page);
     const int count = m_doc->Count();
-    if (preview)
-        PrefetchFrom(target, start, end, preview, zoom);
+    if (d.preview)
+        PrefetchFrom(d.target, start, end, d.preview, d.zoom);
     for (int k = start; k <= end; ++k) {
-        PhotoItem *item = m_doc->Item(k);
+        const PhotoItem *item = m_doc->Item(k);
         if (!item)
             continue;
-        if (!preview)
-            PrefetchFrom(target, k, count, preview, zoom);
-        if (item->Style() == PhotoItem::Picture) {
-            // A picture that cannot be loaded leaves its cell empty; the label still prints.
-            if (!dp.PrintOutPicture(target, item->LocalFilePath(), unit, item->PrintX(),
-                                    item->PrintY(), item->PrintWidth(), item->PrintHeight(),
-                                    Effects(*item), zoom, margin) &&
-                monitor)
-                monitor->pictureFailed(item->LocalFilePath(), dp.LastPictureError());
-            const DocPrinter::DrawnPicture drawn = dp.LastPicture();
-            if (drawn.damaged && monitor)
-                monitor->pictureDamaged(item->LocalFilePath());
-            if (preview && outlines.resolutionBadges && drawn.ppi > 0 &&
-                drawn.ppi < LowResolutionPpi)
-                dp.PrintOutBadge(target, unit, drawn.picture,
-                                 QCoreApplication::translate("kelvora::DocControl", "%1 ppi")
-                                     .arg(int(std::floor(drawn.ppi))),
-                                 drawn.ppi < VeryLowPpi ? BadgeRed : BadgeAmber, zoom);
-        }
-        const kelvora::ItemLabel &label = item->ItemLabel();
-        if (label.Style() != ItemLabel::None) {
-            TextBox box;
-            box.text = label.GetText();
-            box.font = label.Font();
-            box.unit = unit;
-            box.x = label.X();
-            box.y = label.Y();
-            box.width = label.LabelWidth();
-            box.hAlign = TextHAlign(label.Alignment());
-            box.color = ColorFromValue(label.FontColor());
-            dp.PrintOutText(target, box, zoom, margin);
-            if (preview && outlines.label)
-                dp.PrintOutBox(target, label.PrintScale(), label.X(), label.Y(), label.LabelWidth(),
-                               label.LabelContainHeight(), Green, zoom, margin);
-        }
-        if (preview && outlines.pictureArea)
-            dp.PrintOutBox(target, item->PrintScale(), item->PrintX(), item->PrintY(),
-                           item->PrintWidth(), item->PrintHeight(), Red, zoom, margin);
-        if (!preview && monitor) {
-            monitor->itemPrinted(page, item->FileNameFull(), count > 0 ? k * 100 / count : 100);
-            if (monitor->cancelRequested())
-                return PageEnd::Cancelled;
-        }
+        if (!d.preview)
+            PrefetchFrom(d.target, k, count, d.preview, d.zoom);
+        DrawCell(d, *item);
+        if (!d.monitor)
+            continue;
+        if (!d.preview)
+            d.monitor->itemPrinted(d.page, item->FileNameFull(), count > 0 ? k * 100 / count : 100);
+        // Between pictures: a stopped job leaves the page unfinished, and the
+        // whole document is dropped.
+        if (d.monitor->cancelRequested())
+            return PageEnd::Cancelled;
     }
     return PageEnd::Done;
 }
 
 PrintResult DocControl::Print(const PageRanges &pages, PrintMonitor *monitor)
 {
-    return PrintPages(pages, false, 1.0f, {}, monitor);
+    PrintResult result;
+    if (!CanDraw(result))
+        return result;
+    PrintTarget *printer = m_printers.printTarget();
+    if (!printer) {
+        result.status = PrintResult::Failed;
+        result.error =
+            QCoreApplication::translate("kelvora::DocControl", "No printer is installed.");
+        return result;
+    }
+    if (!printer->beginDocument(m_jobTitle)) {
+        result.status = PrintResult::Failed;
+        result.error = printer->errorString();
+        return result;
+    }
+    const auto abandon = [&](PrintResult::Status status) {
+        m_printer->ClearPrefetch();
+        m_printer->KillDoc(*printer);
+        result.status = status;
+        if (status == PrintResult::Failed)
+            result.error = printer->errorString();
+        return result;
+    };
+    m_printer->ClearPrefetch();
+    for (const int page : ChosenPages(pages)) {
+        // Between pages too, so that a stop never waits for a whole page.
+        if (monitor && monitor->cancelRequested())
+            return abandon(PrintResult::Cancelled);
+        if (DrawPage({*printer, page, false, 1.0f, {}, monitor}) == PageEnd::Cancelled)
+            return abandon(PrintResult::Cancelled);
+        if (!m_printer->NewPage(*printer))
+            return abandon(PrintResult::Failed);
+        ++result.pages;
+        if (monitor)
+            monitor->pageFinished(page);
+    }
+    m_printer->ClearPrefetch();
+    if (!m_printer->EndDoc(*printer))
+        return abandon(PrintResult::Failed);
+    return result;
 }
 
 PrintResult DocControl::PreviewPage(int page, float zoom, const PreviewOutlines &outlines)
 {
-    return PrintPages(PageRanges{PageRange{page, std::nullopt}}, true, zoom, outlines, nullptr);
-}
-
-PrintResult DocControl::PrintPages(const PageRanges &ranges, bool preview, float zoom,
-                                   const PreviewOutlines &outlines, PrintMonitor *monitor)
-{
-    PrintResult result;
-    const int pages = m_doc->PageCount();
-    if (m_doc->Count() == 0 || pages <= 0 || m_doc->ItemPerPage() <= 0) {
-        result.status = PrintResult::Refused;
-        if (m_doc->Count() > 0)
-            result.error = NoCellFitsMessage();
+    if (!m_previewTarget) {
+        PrintResult result;
+        result.status = PrintResult::Failed;
+        result.error = QCoreApplication::translate("kelvora::DocControl",
+                                                   "There is no preview page to draw on.");
         return result;
     }
+    return PreviewPage(*m_previewTarget, page, zoom, outlines, nullptr);
+}
+
+PrintResult DocControl::PreviewPage(DrawingTarget &target, int page, float zoom,
+                                    const PreviewOutlines &outlines, PrintMonitor *monitor)
+{
+    PrintResult result;
+    if (!CanDraw(result))
+        return result;
+    target.clear();
+    m_printer->ClearPrefetch();
+    const int chosen = ChosenPages(PageRanges{PageRange{page, std::nullopt}}).front();
+    const PageEnd end = DrawPage({target, chosen, true, zoom, outlines, monitor});
+    m_printer->ClearPrefetch();
+    if (end == PageEnd::Cancelled)
+        result.status = PrintResult::Cancelled;
+    else
+        result.pages = 1;
+    return result;
+}
+
+bool DocControl::CanDraw(PrintResult &result) const
+{
+    if (m_doc->Count() > 0 && m_doc->PageCount() > 0 && m_doc->ItemPerPage() > 0)
+        return true;
+    result.status = PrintResult::Refused;
+    if (m_doc->Count() > 0)
+        result.error = NoCellFitsMessage();
+    return false;
+}
+
+std::vector<int> DocControl::ChosenPages(const PageRanges &ranges) const
+{
+    const int pages = m_doc->PageCount();
     std::vector<int> chosen;
     for (const PageRange &range : ranges) {
         const int firstPage = qBound(1, range.first.value_or(1), pages);
@@ -463,61 +547,7 @@ PrintResult DocControl::PrintPages(const PageRanges &ranges, bool preview, float
             chosen.push_back(page);
     std::sort(chosen.begin(), chosen.end());
     chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-
-    DrawingTarget *target = nullptr;
-    PrintTarget *printer = nullptr;
-    if (preview) {
-        target = m_previewTarget;
-        if (!target) {
-            result.status = PrintResult::Failed;
-            result.error = QCoreApplication::translate("kelvora::DocControl",
-                                                       "There is no preview page to draw on.");
-            return result;
-        }
-        target->clear();
-    } else {
-        printer = m_printers.printTarget();
-        if (!printer) {
-            result.status = PrintResult::Failed;
-            result.error =
-                QCoreApplication::translate("kelvora::DocControl", "No printer is installed.");
-            return result;
-        }
-        if (!printer->beginDocument(m_jobTitle)) {
-            result.status = PrintResult::Failed;
-            result.error = printer->errorString();
-            return result;
-        }
-        target = printer;
-    }
-
-    m_printer->ClearPrefetch();
-    for (const int page : chosen) {
-        const PageEnd end = DrawPage(*target, page, preview, zoom, outlines, monitor);
-        if (end == PageEnd::Cancelled) {
-            m_printer->ClearPrefetch();
-            m_printer->KillDoc(*target);
-            result.status = PrintResult::Cancelled;
-            return result;
-        }
-        if (!preview && !m_printer->NewPage(*target)) {
-            result.status = PrintResult::Failed;
-            result.error = printer->errorString();
-            m_printer->ClearPrefetch();
-            m_printer->KillDoc(*target);
-            return result;
-        }
-        ++result.pages;
-        if (monitor)
-            monitor->pageFinished(page);
-    }
-    m_printer->ClearPrefetch();
-    if (!preview && !m_printer->EndDoc(*target)) {
-        result.status = PrintResult::Failed;
-        result.error = printer->errorString();
-        m_printer->KillDoc(*target);
-    }
-    return result;
+    return chosen;
 }
 
 } // namespace kelvora

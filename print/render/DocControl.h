@@ -33,25 +33,12 @@ struct PreviewOutlines
     bool resolutionBadges = false;
 };
 
-// Pages to print, counted from 1. Only a first page: that page alone; only a
-// last page: from the first page to it; neither: every page. Pages beyond
-// the document are brought inside it.
-struct PageRange
-{
-    std::optional<int> first;
-    std::optional<int> last;
-};
-
-// Several ranges, as a print dialog gives "1,3" or "1-2,5". Each page
-// prints once, in ascending order; an empty list prints every page.
-using PageRanges = std::vector<PageRange>;
-
 // The document control: owns the print list (Doc) and the renderer (DP),
 // lays the cells out on pages and draws pages on the printer or a preview.
 class DocControl
 {
 public:
-    explicit DocControl(PrinterSystem &printers = CurrentPrinterSystem());
+    explicit DocControl(PrinterSystem &printers);
     ~DocControl();
     DocControl(const DocControl &) = delete;
     DocControl &operator=(const DocControl &) = delete;
@@ -114,6 +101,10 @@ public:
     PrintResult Print(const PageRanges &pages = {}, PrintMonitor *monitor = nullptr);
     // Draws one page on the preview target at the zoom, with the outlines.
     PrintResult PreviewPage(int page, float zoom, const PreviewOutlines &outlines = {});
+    // The same on any target; the monitor (optional) may stop the page
+    // between pictures (Cancelled), when the page is no longer wanted.
+    PrintResult PreviewPage(DrawingTarget &target, int page, float zoom,
+                            const PreviewOutlines &outlines, PrintMonitor *monitor);
 
     // The preview window's page picture, drawn on by PreviewPage.
     void setPreviewTarget(DrawingTarget *target) { m_previewTarget = target; }
@@ -142,6 +133,8 @@ public:
     // Effect flags of an item.
     static PictureEffectFlags EffectFlags(const PhotoItem &item);
     static PictureEffects Effects(const PhotoItem &item);
+    // A picture item's cell as the renderer takes it.
+    PictureCell Cell(const PhotoItem &item) const;
 
 private:
     enum class PageEnd
@@ -150,11 +143,26 @@ private:
         Cancelled,
         Failed
     };
-    // Print and preview both come here: the one page-drawing routine.
-    PrintResult PrintPages(const PageRanges &pages, bool preview, float zoom,
-                           const PreviewOutlines &outlines, PrintMonitor *monitor);
-    PageEnd DrawPage(DrawingTarget &target, int page, bool preview, float zoom,
-                     const PreviewOutlines &outlines, PrintMonitor *monitor);
+    // One page's drawing, handed from step to step. Print and preview share
+    // DrawPage: the one page-drawing routine.
+    struct PageDrawing
+    {
+        DrawingTarget &target;
+        int page;
+        bool preview;
+        float zoom;
+        PreviewOutlines outlines;
+        PrintMonitor *monitor;
+    };
+    PageEnd DrawPage(const PageDrawing &drawing);
+    void DrawLine(const PageDrawing &drawing, const HeaderFooter &line, bool outline);
+    void DrawCell(const PageDrawing &drawing, const PhotoItem &item);
+    void DrawCellPicture(const PageDrawing &drawing, const PhotoItem &item);
+    void DrawCellLabel(const PageDrawing &drawing, const PhotoItem &item);
+    // False, with the result saying why, when there is nothing to draw.
+    bool CanDraw(PrintResult &result) const;
+    // The pages of the ranges, inside the document, each once, ascending.
+    std::vector<int> ChosenPages(const PageRanges &ranges) const;
     // The warning for one picture item whose file says pixels, if any.
     std::optional<PictureWarning> CheckPicture(const PhotoItem &item, int position,
                                                const PicturePixels &pixels) const;

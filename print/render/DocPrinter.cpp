@@ -104,31 +104,33 @@ float DocPrinter::PaperPrintableBottom(Unit unit) const
     return TwipsToUnit((m_paper.paperHeight + m_paper.printableHeight) / 2, unit);
 }
 
-PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const PictureSource &source,
-                                              Unit unit, float x, float y, float width,
-                                              float height, const PictureEffects &effects,
+PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const PictureCell &picture,
                                               float zoom, bool margin) const
 {
-    PictureRequest r = MakePictureRequest(source, unit, x, y, width, height, effects, zoom, margin);
+    PictureRequest r = MakePictureRequest(picture, zoom, margin);
     r.dpiX = target.dpiX();
     r.dpiY = target.dpiY();
     r.encodeJpeg = target.embedsJpeg();
     return r;
 }
 
-PictureRequest DocPrinter::MakePictureRequest(const PictureSource &source, Unit unit, float x,
-                                              float y, float width, float height,
-                                              const PictureEffects &effects, float zoom,
+PictureRequest DocPrinter::MakePictureRequest(const PictureCell &picture, float zoom,
                                               bool margin) const
 {
+    const Unit unit = picture.unit;
+    const PictureEffects &effects = picture.effects;
     PictureRequest r;
-    r.path = source.path;
-    r.image = source.image;
+    r.path = picture.source.path;
+    r.image = picture.source.image;
+    // In float, as the cell was given, so that the same cell lands on the
+    // same pixels as ever.
+    float x = float(picture.cell.x());
+    float y = float(picture.cell.y());
     if (!margin) {
         x += PaperPrintableLeft(unit);
         y += PaperPrintableTop(unit);
     }
-    r.cell = QRectF(x, y, width, height);
+    r.cell = QRectF(x, y, float(picture.cell.width()), float(picture.cell.height()));
     r.effects = effects.flags;
     r.rotation = effects.rotation;
     r.shadow = ConvertUnit(effects.shadowExtent, effects.shadowUnit, unit);
@@ -139,12 +141,10 @@ PictureRequest DocPrinter::MakePictureRequest(const PictureSource &source, Unit 
     return r;
 }
 
-bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &source, Unit unit,
-                                 float x, float y, float width, float height,
-                                 const PictureEffects &effects, float zoom, bool margin)
+bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureCell &cell, float zoom,
+                                 bool margin)
 {
-    const PictureRequest request =
-        MakePictureRequest(target, source, unit, x, y, width, height, effects, zoom, margin);
+    const PictureRequest request = MakePictureRequest(target, cell, zoom, margin);
     std::optional<PreparedPicture> picture = m_queue.take(request);
     if (!picture)
         picture = PreparePicture(request);
@@ -153,8 +153,8 @@ bool DocPrinter::PrintOutPicture(DrawingTarget &target, const PictureSource &sou
         m_lastPictureError = picture->error;
         return false;
     }
-    target.setScaleMode(unit);
-    DrawPrepared(target, request, *picture, effects);
+    target.setScaleMode(cell.unit);
+    DrawPrepared(target, request, *picture, cell.effects);
     m_lastPicture = {picture->geometry.picture, picture->ppi, picture->damaged};
     return true;
 }

@@ -42,6 +42,16 @@ struct PictureEffects
     ShadowCorner shadowDirection = ShadowCorner::LowerRight;
 };
 
+// One picture cell: what to draw, its cell in unit from the printable
+// area's corner, and how it looks.
+struct PictureCell
+{
+    PictureSource source;
+    Unit unit = Unit::Inch;
+    QRectF cell;
+    PictureEffects effects;
+};
+
 constexpr float WholePrintableWidth = -2; // width of a TextBox
 constexpr float TextLinesHeight = -1;     // height of a TextBox
 
@@ -98,9 +108,8 @@ public:
 
     // Draws shadow, frame and picture of one cell, each clipped to its shape.
     // False, with nothing drawn, when the picture cannot be loaded.
-    bool PrintOutPicture(DrawingTarget &target, const PictureSource &source, Unit unit, float x,
-                         float y, float width, float height, const PictureEffects &effects,
-                         float zoom, bool margin);
+    bool PrintOutPicture(DrawingTarget &target, const PictureCell &picture, float zoom,
+                         bool margin);
     // Why the last PrintOutPicture that returned false failed.
     QString LastPictureError() const { return m_lastPictureError; }
     // The last picture PrintOutPicture drew: its rectangle (margin applied,
@@ -132,13 +141,10 @@ public:
 
     // The request PrintOutPicture would make for these arguments, so that a
     // caller can have it prepared ahead (Prefetch).
-    PictureRequest MakePictureRequest(DrawingTarget &target, const PictureSource &source, Unit unit,
-                                      float x, float y, float width, float height,
-                                      const PictureEffects &effects, float zoom, bool margin) const;
+    PictureRequest MakePictureRequest(DrawingTarget &target, const PictureCell &picture, float zoom,
+                                      bool margin) const;
     // The same without a target: enough to place the picture, not to draw it.
-    PictureRequest MakePictureRequest(const PictureSource &source, Unit unit, float x, float y,
-                                      float width, float height, const PictureEffects &effects,
-                                      float zoom, bool margin) const;
+    PictureRequest MakePictureRequest(const PictureCell &picture, float zoom, bool margin) const;
     void Prefetch(const PictureRequest &request) { m_queue.enqueue(request); }
     bool IsPrefetched(const PictureRequest &request) const { return m_queue.isQueued(request); }
     void ClearPrefetch() { m_queue.clear(); }

@@ -13,7 +13,8 @@ public:
     // After item `position` of the document was sent; percent is its place
     // in the whole document.
     virtual void itemPrinted(int page, const QString &fileName, int percent) = 0;
-    // Lets pending user input run and says whether the user stopped the job.
+    // Whether to stop: asked between pictures and between pages, on the
+    // thread that draws.
     virtual bool cancelRequested() = 0;
     // After a whole page was drawn.
     virtual void pageFinished(int /*page*/) {}

@@ -5,10 +5,25 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <vector>
 
 namespace kelvora {
 
 class PrintTarget;
+
+// Pages to print, counted from 1. Only a first page: that page alone; only a
+// last page: from the first page to it; neither: every page. Pages beyond
+// the document are brought inside it.
+struct PageRange
+{
+    std::optional<int> first;
+    std::optional<int> last;
+};
+
+// Several ranges, as a print dialog gives "1,3" or "1-2,5". Each page
+// prints once, in ascending order; an empty list prints every page.
+using PageRanges = std::vector<PageRange>;
 
 // Sheet and printable sizes of a printer, in twips.
 struct PaperInfo
@@ -57,6 +72,16 @@ public:
 
     // The current printer as a drawing target; null without a printer.
     virtual PrintTarget *printTarget() = 0;
+
+    // Asks for printer and pages of pageCount on this system's print dialog,
+    // over owner (a window, or null); false when the user cancelled. A system
+    // without a dialog of its own prints every page.
+    virtual bool choosePages(QObject *owner, int pageCount, PageRanges &pages)
+    {
+        Q_UNUSED(owner);
+        pages = {PageRange{1, pageCount}};
+        return true;
+    }
 };
 
 // A machine without any printer.

@@ -3,16 +3,13 @@
 
 #include "BusyPointer.h"
 #include "DocControl.h"
-#include "EventLoopGuard.h"
 #include "Messages.h"
-#include "PrintDialog.h"
-#include "QtPrinterSystem.h"
+#include "PrintJob.h"
 #include "frmOnPrinting.h"
 #include "frmPrintPreview.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace kelvora {
@@ -50,6 +47,22 @@ bool LaidOut(DocControl &control, QWidget *owner, Messenger *messenger)
     return true;
 }
 
+// Prints on a worker while the progress window, modal over the owner, keeps
+// the document from being edited; forwarded commands wait for the window
+// (CommandQueue), so nothing destroys the document under the job.
+PrintResult RunPrintJob(DocControl &control, const PageRanges &pages, QWidget *owner)
+{
+    BusyPointer busy;
+    frmOnPrinting progress(owner);
+    PrintJob job(control, pages);
+    QObject::connect(&job, &PrintJob::itemPrinted, &progress, &frmOnPrinting::itemPrinted);
+    QObject::connect(&progress, &frmOnPrinting::stopRequested, &job, &PrintJob::cancel);
+    QObject::connect(&job, &PrintJob::finished, &progress, &QDialog::accept);
+    job.start();
+    progress.exec();
+    return job.result();
+}
+
 } // namespace
 
 QString PictureWarningText(const QList<PictureWarning> &warnings)
@@ -84,10 +97,7 @@ bool ConfirmPictureWarnings(QWidget *owner, const QList<PictureWarning> &warning
 
 bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages)
 {
-    if (auto *printers = dynamic_cast<QtPrinterSystem *>(&control.Printers()))
-        return RunPrintDialog(*printers, owner, pageCount, pages);
-    pages = {PageRange{1, pageCount}};
-    return true;
+    return control.Printers().choosePages(owner, pageCount, pages);
 }
 
 void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
@@ -117,16 +127,7 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
         !warnings.isEmpty() && !ConfirmPictureWarnings(owner, warnings))
         return;
 
-    BusyPointer busy;
-    // The progress window lets events run between items while the job
-    // reads the owner's document.
-    EventLoopGuard printing;
-    frmOnPrinting progress(owner);
-    progress.show();
-    progress.ProgressBar->setValue(0);
-    QCoreApplication::processEvents();
-    const PrintResult result = control.Print(pages, &progress);
-    progress.close();
+    const PrintResult result = RunPrintJob(control, pages, owner);
     if (result.status == PrintResult::Failed)
         Tell(messenger, owner, MessageIcon::Critical,
              result.error + QStringLiteral("\nStop Printing!!"));

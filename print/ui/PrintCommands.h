@@ -15,8 +15,7 @@ class Messenger;
 using PrintDialogRunner =
     std::function<bool(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages)>;
 
-// The system print dialog when the control prints on the machine's printers;
-// all pages without asking otherwise.
+// The print dialog of the control's printer system.
 bool RunSystemPrintDialog(QWidget *owner, DocControl &control, int pageCount, PageRanges &pages);
 
 // The message that names pictures that would print below LowResolutionPpi
@@ -26,13 +25,15 @@ QString PictureWarningText(const QList<PictureWarning> &warnings);
 bool ConfirmPictureWarnings(QWidget *owner, const QList<PictureWarning> &warnings);
 
 // Prints the document: lays it out, asks for printer and pages, names the
-// pictures that would not print well (Print or Cancel), and prints
-// with the progress window. Refusals and failures are told through messenger
+// pictures that would not print well (Print or Cancel), and prints on a
+// worker thread while the progress window, modal, answers the user; returns
+// when the job has ended. Refusals and failures are told through messenger
 // (null: message boxes). The owner should be disabled by the caller.
 void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger = nullptr,
               const PrintDialogRunner &runDialog = RunSystemPrintDialog);
 
-// Lays the document out and shows the preview window modally.
+// Lays the document out and shows the preview window modally; it opens at
+// once and its pages are drawn on a worker thread.
 void Preview(DocControl &control, QWidget *owner, Messenger *messenger = nullptr);
 
 } // namespace kelvora

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmOnPrinting.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -26,7 +25,7 @@ frmOnPrinting::frmOnPrinting(QWidget *owner)
     ProgressBar->setValue(0);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel = true; });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOnPrinting::reject);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(lblMessage, 0, 0, 1, 2);
@@ -51,18 +50,16 @@ void frmOnPrinting::itemPrinted(int page, const QString &fileName, int percent)
 {
     lblMessage->setText(MessageText(page, fileName));
     ProgressBar->setValue(qBound(0, percent, 100));
-    repaint();
-}
-
-bool frmOnPrinting::cancelRequested()
-{
-    QCoreApplication::processEvents();
-    return Cancel;
 }
 
 void frmOnPrinting::reject()
 {
-    Cancel = true;
+    if (m_cancel)
+        return;
+    m_cancel = true;
+    // The job stops at its next picture; the window stays until it has.
+    cmdCancel->setEnabled(false);
+    emit stopRequested();
 }
 
 } // namespace kelvora

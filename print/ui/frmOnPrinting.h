@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "PrintMonitor.h"
-
 #include <QDialog>
 
 class QLabel;
@@ -12,16 +10,17 @@ class QPushButton;
 namespace kelvora {
 
 // The small window that shows which page and file are printing and lets the
-// user stop. Shown without blocking; it stays in front of its owner.
-class frmOnPrinting : public QDialog, public PrintMonitor
+// user stop. An ordinary window: the job runs elsewhere and reports here by
+// signals. It stays in front of its owner.
+class frmOnPrinting : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit frmOnPrinting(QWidget *owner = nullptr);
 
-    // Set by the Cancel button; read after every printed item.
-    bool Cancel = false;
+    // Set by the Cancel button and Esc.
+    bool cancelRequested() const { return m_cancel; }
 
     QLabel *lblMessage;
     QProgressBar *ProgressBar;
@@ -30,12 +29,17 @@ public:
     // "Print Page:" + page, a line break, "File Name: " + the file.
     static QString MessageText(int page, const QString &fileName);
 
-    void itemPrinted(int page, const QString &fileName, int percent) override;
-    bool cancelRequested() override;
+signals:
+    // The user asked to stop (once).
+    void stopRequested();
 
 public slots:
+    void itemPrinted(int page, const QString &fileName, int percent);
     // Esc asks to stop, as Cancel does; the job closes the window.
     void reject() override;
+
+private:
+    bool m_cancel = false;
 };
 
 } // namespace kelvora

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmPrintPreview.h"
 
-#include "EventLoopGuard.h"
 #include "Messages.h"
 #include "SettingsStore.h"
 #include "UnitConversion.h"
@@ -16,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollBar>
@@ -45,13 +45,33 @@ const QString FitPageKey = QStringLiteral("FitPage");
 } // namespace
 
 frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger *messenger)
-    : QDialog(parent), host(&control), m_messenger(messenger)
+    : QDialog(parent), host(&control), m_messenger(messenger),
+      m_renderer(std::make_unique<PreviewRenderer>(control))
 {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Preview"));
     setWindowIcon(QApplication::windowIcon());
     setSizeGripEnabled(true);
 
+    buildMenus();
+    buildPageBar();
+    buildViewport();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(pageBar);
+    layout->addWidget(m_client, 1);
+
+    setMinimumSize(twipsToPixels(5000), twipsToPixels(4000));
+    resize(twipsToPixels(6384), twipsToPixels(4776));
+
+    connectKeys();
+    connect(m_renderer.get(), &PreviewRenderer::pageReady, this, &frmPrintPreview::pageDrawn);
+}
+
+void frmPrintPreview::buildMenus()
+{
     menuBar = new QMenuBar(this);
     mnuClose = menuBar->addAction(QStringLiteral("&Close"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));
@@ -89,7 +109,10 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
     mnuFitPage->setCheckable(true);
     mnuFitPage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(mnuFitPage, &QAction::triggered, this, &frmPrintPreview::fitChosen);
+}
 
+void frmPrintPreview::buildPageBar()
+{
     // The strip along the top: page chooser and zoom.
     pageBar = new QWidget(this);
     pageBar->setObjectName(QStringLiteral("Picture2"));
@@ -129,7 +152,10 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
     strip->addWidget(cboZoom);
     strip->addWidget(percentCaption);
     strip->addStretch(1);
+}
 
+void frmPrintPreview::buildViewport()
+{
     // Viewport with the page picture and its two scroll bars, placed by hand.
     m_client = new QWidget(this);
     sheetArea = new QWidget(m_client);
@@ -156,17 +182,10 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
     m_fitTimer->setSingleShot(true);
     m_fitTimer->setInterval(60);
     connect(m_fitTimer, &QTimer::timeout, this, &frmPrintPreview::refit);
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(menuBar);
-    layout->addWidget(pageBar);
-    layout->addWidget(m_client, 1);
-
-    setMinimumSize(twipsToPixels(5000), twipsToPixels(4000));
-    resize(twipsToPixels(6384), twipsToPixels(4776));
-
+void frmPrintPreview::connectKeys()
+{
     // Esc closes the window whichever control has the focus.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -194,11 +213,7 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
             [this](int v) { picPreview->move(picPreview->x(), -qRound(v * m_vStep)); });
 }
 
-frmPrintPreview::~frmPrintPreview()
-{
-    if (host && host->previewTarget() == &m_page)
-        host->setPreviewTarget(nullptr);
-}
+frmPrintPreview::~frmPrintPreview() = default;
 
 int frmPrintPreview::twipsToPixels(int twips) const
 {
@@ -233,15 +248,10 @@ bool frmPrintPreview::Load()
     const int pages = host ? host->aDoc().PageCount() : 0;
     placeWindow();
     if (index < 0 || !host || pages < 1 || paperWidth <= 0 || paperHeight <= 0) {
-        const QString text = QStringLiteral("Print Error!\nCan't Preview");
-        if (m_messenger)
-            m_messenger->show(MessageIcon::Critical, text);
-        else
-            ShowMessage(parentWidget(), MessageIcon::Critical, text);
+        tell(QStringLiteral("Print Error!\nCan't Preview"));
         return false;
     }
 
-    host->setPreviewTarget(&m_page);
     sizePage();
     hsrPage->blockSignals(true);
     hsrPage->setRange(1, pages);
@@ -422,7 +432,7 @@ void frmPrintPreview::sizePage()
     if (!host)
         return;
     m_page.setSheet(paperWidth, paperHeight, host->aDoc().PrintScale(), zoom);
-    picPreview->setPixmap(QPixmap::fromImage(m_page.image()));
+    // The picture follows from drawPage; the label takes the new size now.
     picPreview->resize(m_page.image().size());
     layoutClient();
 }
@@ -452,19 +462,53 @@ void frmPrintPreview::drawPage()
 {
     if (!host)
         return;
-    // The document is borrowed from the Album Printer while the page draws.
-    const PrintResult result = [&] {
-        EventLoopGuard drawing;
-        return host->PreviewPage(hsrPage->value(), zoom, outlines);
-    }();
-    if (result.status == PrintResult::Failed) {
-        const QString text = result.error + QStringLiteral("\nStop Printing!!");
-        if (m_messenger)
-            m_messenger->show(MessageIcon::Critical, text);
-        else
-            ShowMessage(this, MessageIcon::Critical, text);
-    }
-    picPreview->setPixmap(QPixmap::fromImage(m_page.image()));
+    PreviewRenderer::Request request;
+    request.page = hsrPage->value();
+    request.zoom = zoom;
+    request.outlines = outlines;
+    request.sheet = QSizeF(paperWidth, paperHeight);
+    request.unit = host->aDoc().PrintScale();
+    request.dpi = m_page.dpiX();
+    m_wanted = m_renderer->request(request);
+    m_pageReady = false;
+    // Another page or size waits behind a placeholder; the same page keeps
+    // its picture until the new one (other outlines) is drawn.
+    if (request.page != m_shownPage || m_shown.size() != m_page.image().size())
+        showPlaceholder(request.page);
+}
+
+void frmPrintPreview::showPlaceholder(int page)
+{
+    QImage sheet = m_page.image().copy();
+    QPainter painter(&sheet);
+    painter.setPen(Qt::gray);
+    painter.drawText(sheet.rect(), Qt::AlignCenter,
+                     tr("Preparing page %1%2").arg(page).arg(QChar(0x2026)));
+    painter.end();
+    m_shown = sheet;
+    m_shownPage = 0;
+    picPreview->setPixmap(QPixmap::fromImage(m_shown));
+}
+
+void frmPrintPreview::pageDrawn(quint64 number, int page, const QImage &image, const QString &error)
+{
+    if (number != m_wanted)
+        return;
+    if (!error.isEmpty())
+        tell(error + QStringLiteral("\nStop Printing!!"));
+    m_shown = image;
+    m_shownPage = page;
+    m_pageReady = true;
+    picPreview->setPixmap(QPixmap::fromImage(m_shown));
+    emit pageShown(page);
+}
+
+void frmPrintPreview::tell(const QString &text)
+{
+    if (m_messenger)
+        m_messenger->show(MessageIcon::Critical, text);
+    else
+        ShowMessage(isVisible() ? this : parentWidget(), MessageIcon::Critical, text);
 }
 
 bool frmPrintPreview::eventFilter(QObject *watched, QEvent *event)

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "DocControl.h"
+#include "PreviewRenderer.h"
 #include "PreviewTarget.h"
 
 #include <QDialog>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -23,6 +25,7 @@ class Messenger;
 class frmPrintPreview : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(bool pageReady READ isPageReady)
 
 public:
     // messenger: where messages go (null: message boxes).
@@ -44,7 +47,10 @@ public:
     // The page being shown.
     int currentPage() const;
     // The page picture as last drawn.
-    const QImage &pageImage() const { return m_page.image(); }
+    const QImage &pageImage() const { return m_shown; }
+    // Whether the page on screen is the one asked for last, not the
+    // placeholder shown while a worker draws it.
+    bool isPageReady() const { return m_pageReady; }
     // Scroll-bar steps in pixels per step.
     double horizontalStep() const { return m_hStep; }
     double verticalStep() const { return m_vStep; }
@@ -78,6 +84,10 @@ public:
 
     void done(int result) override;
 
+signals:
+    // The page asked for last is on screen.
+    void pageShown(int page);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -95,10 +105,25 @@ private:
     void sizePage();
     void layoutClient();
     void drawPage();
+    void showPlaceholder(int page);
+    void pageDrawn(quint64 number, int page, const QImage &image, const QString &error);
+    void tell(const QString &text);
+    void buildMenus();
+    void buildPageBar();
+    void buildViewport();
+    void connectKeys();
     int twipsToPixels(int twips) const;
 
     Messenger *m_messenger;
+    // The blank sheet at the current zoom, the placeholder's ground.
     PreviewTarget m_page;
+    // The page picture on screen.
+    QImage m_shown;
+    std::unique_ptr<PreviewRenderer> m_renderer;
+    // The request whose page goes on screen; older ones are dropped.
+    quint64 m_wanted = 0;
+    int m_shownPage = 0;
+    bool m_pageReady = false;
     QWidget *m_client;
     // Coalesces the redraws of a fitted page while the window is resized.
     QTimer *m_fitTimer;

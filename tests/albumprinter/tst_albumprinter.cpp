@@ -204,7 +204,7 @@ void TestAlbumPrinter::initTestCase()
 void TestAlbumPrinter::init()
 {
     m_registry = new WindowRegistry;
-    RegisterAlbumPrinterWindow(*m_registry);
+    RegisterAlbumPrinterWindow(*m_registry, CurrentPrinterSystem());
     m_registry->registerWindow(
         WindowName::ImageViewer, [] { return new RecordingViewer; }, false);
     // The hidden server window keeps the program loaded.
@@ -1534,6 +1534,8 @@ void TestAlbumPrinter::printerSetupChoosesPrinterAndPaper()
         QStringLiteral("Photo printer"),
         {QPageSize(QSizeF(4, 6), QPageSize::Inch, QStringLiteral("4 x 6 in")), photo});
     SetCurrentPrinterSystem(&printers);
+    // The window prints on the printers it is handed.
+    RegisterAlbumPrinterWindow(*m_registry, printers);
     const auto restore = qScopeGuard([] {
         SetCurrentPrinterSystem(nullptr);
         RemoveSetting(AppName, QStringLiteral("AlbumPrinter"), QStringLiteral("Printer"));

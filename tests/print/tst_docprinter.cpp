@@ -146,8 +146,9 @@ void TestDocPrinter::pictureIsFittedAndCentred()
     NoPrinterSystem none;
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", Unit::Inch, 0.5f, 0.5f, 2, 2,
-                               Plain(), 1, true));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "red_300x200.png", Unit::Inch, QRectF(0.5f, 0.5f, 2, 2), Plain()}, 1,
+        true));
     const QImage &img = target.image();
     QCOMPARE(InkBox(img), QRect(50, 83, 200, 133));
     EXPECT_COLOUR(img, 150, 150, Red);
@@ -158,8 +159,9 @@ void TestDocPrinter::previewAddsThePrintableCorner()
     NoPrinterSystem none; // 0.25 inch from the sheet's edges
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0, 0, 1, 1,
-                               Plain(), 1, false));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "blue_100x100.png", Unit::Inch, QRectF(0, 0, 1, 1), Plain()}, 1,
+        false));
     QCOMPARE(InkBox(target.image()), QRect(25, 25, 100, 100));
 }
 
@@ -168,8 +170,9 @@ void TestDocPrinter::zoomHalvesEverything()
     NoPrinterSystem none;
     DocPrinter dp(none);
     ImageTarget target(QSize(300, 300), 100, 100);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", Unit::Inch, 0.5f, 0.5f, 2, 2,
-                               Plain(), 0.5f, true));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "red_300x200.png", Unit::Inch, QRectF(0.5f, 0.5f, 2, 2), Plain()}, 0.5f,
+        true));
     dp.PrintOutBox(target, Unit::Inch, 2, 2, 1, 1, Blue, 0.5f, true);
     const QRect ink = InkBox(target.image());
     QVERIFY2(qAbs(ink.left() - 25) <= 1 && qAbs(ink.top() - 42) <= 1 &&
@@ -207,8 +210,9 @@ void TestDocPrinter::shadowFallsOnItsSide()
     fx.shadowExtent = 7.2f; // a tenth of an inch
     fx.shadowColor = Shadow;
     fx.shadowDirection = FromCode<ShadowCorner>(direction);
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0.5f, 0.5f, 2, 2,
-                               fx, 1, true));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "blue_100x100.png", Unit::Inch, QRectF(0.5f, 0.5f, 2, 2), fx}, 1,
+        true));
     const QImage &img = target.image();
     // The picture takes 1.9 inches on the side away from the shadow.
     const int left = right ? 50 : 60;
@@ -234,8 +238,8 @@ void TestDocPrinter::frameIsABandAroundThePicture()
     fx.frameUnit = Unit::Point;
     fx.frameExtent = 7.2f;
     fx.frameColor = Qt::black;
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "red_300x200.png", Unit::Inch, 0, 0, 2, 2, fx, 1,
-                               true));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "red_300x200.png", Unit::Inch, QRectF(0, 0, 2, 2), fx}, 1, true));
     const QImage &img = target.image();
     // Picture 1.8 x 1.2 at (0.1, 0.4); the frame 0.1 around it.
     EXPECT_COLOUR(img, 100, 100, Red);
@@ -254,8 +258,8 @@ void TestDocPrinter::circleClip()
     ImageTarget target(QSize(200, 100), 100, 100);
     PictureEffects fx;
     fx.flags = PictureEffect::HugPicture | PictureEffect::Circle;
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", Unit::Inch, 0, 0, 2, 1, fx,
-                               1, true));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "halves_200x100.png", Unit::Inch, QRectF(0, 0, 2, 1), fx}, 1, true));
     const QImage &img = target.image();
     EXPECT_COLOUR(img, 60, 50, Yellow);
     EXPECT_COLOUR(img, 140, 50, Magenta);
@@ -274,8 +278,8 @@ void TestDocPrinter::rotationCodes()
         ImageTarget target(QSize(100, 200), 100, 100);
         PictureEffects fx = Plain();
         fx.rotation = {kind};
-        dp.PrintOutPicture(target, Fixtures + "halves_200x100.png", Unit::Inch, 0, 0, 1, 2, fx, 1,
-                           true);
+        dp.PrintOutPicture(
+            target, {Fixtures + "halves_200x100.png", Unit::Inch, QRectF(0, 0, 1, 2), fx}, 1, true);
         return target.image();
     };
     const QImage autoTurned = draw(RotationKind::Auto);
@@ -303,8 +307,8 @@ void TestDocPrinter::userAngleLeavesWhiteCorners()
     ImageTarget target(QSize(200, 200), 100, 100);
     PictureEffects fx = Plain();
     fx.rotation = {RotationKind::UserAngle, 45};
-    QVERIFY(dp.PrintOutPicture(target, Fixtures + "blue_100x100.png", Unit::Inch, 0, 0, 2, 2, fx, 1,
-                               true));
+    QVERIFY(dp.PrintOutPicture(
+        target, {Fixtures + "blue_100x100.png", Unit::Inch, QRectF(0, 0, 2, 2), fx}, 1, true));
     const QImage &img = target.image();
     EXPECT_COLOUR(img, 100, 100, Blue);
     EXPECT_COLOUR(img, 100, 6, Blue); // a corner of the turned square meets the top edge
@@ -329,7 +333,7 @@ void TestDocPrinter::unreadablePictureDrawsNothing()
     fx.flags |= PictureEffect::Shadow | PictureEffect::Frame;
     fx.shadowExtent = 10;
     fx.frameExtent = 5;
-    QVERIFY(!dp.PrintOutPicture(target, file, Unit::Inch, 0, 0, 2, 2, fx, 1, true));
+    QVERIFY(!dp.PrintOutPicture(target, {file, Unit::Inch, QRectF(0, 0, 2, 2), fx}, 1, true));
     QVERIFY(InkBox(target.image()).isNull());
     QVERIFY(!dp.LastPictureError().isEmpty());
 }

@@ -2,8 +2,11 @@
 #include "DocControl.h"
 #include "ImagePrinterSystem.h"
 #include "PreviewTarget.h"
+#include "PrintJob.h"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 Q_DECLARE_METATYPE(kelvora::PageRanges)
 
@@ -51,7 +54,10 @@ public:
         files << file;
         percents << percent;
     }
-    bool cancelRequested() override { return cancelAtPage > 0 && pages.last() == cancelAtPage; }
+    bool cancelRequested() override
+    {
+        return cancelAtPage > 0 && !pages.isEmpty() && pages.last() == cancelAtPage;
+    }
 };
 
 // 2 x 2 cells of 3.5 x 4.5 inches with labels below on an 8.5 x 11 printer at 50 dpi.
@@ -95,6 +101,9 @@ private slots:
     void missingPictureStillPrintsItsLabel();
     void blankCellPrintsOnlyItsLabel();
     void headerCarriesThePageNumber();
+    void jobReportsOnTheCallersThread();
+    void jobStopsWhenCancelled_data();
+    void jobStopsWhenCancelled();
     void previewOutlines();
 };
 
@@ -247,6 +256,72 @@ void TestPrintJob::headerCarriesThePageNumber()
     QVERIFY(HasInk(sheets[1], line));
     // "1" and "2" differ.
     QVERIFY(sheets[0].copy(line) != sheets[1].copy(line));
+    // Drawing only reads the document: a job on a worker shares it with the window.
+    QCOMPARE(job.doc().Header().PageNumber(), 0);
+}
+
+void TestPrintJob::jobReportsOnTheCallersThread()
+{
+    Job job(5);
+    QVERIFY(job.control.PrepareLayout().ok());
+    PrintJob print(job.control, {});
+    QList<int> percents;
+    QList<int> pages;
+    bool elsewhere = false;
+    connect(&print, &PrintJob::itemPrinted, this, [&](int, const QString &, int percent) {
+        elsewhere |= QThread::currentThread() != thread();
+        percents << percent;
+    });
+    connect(&print, &PrintJob::pageFinished, this, [&](int page) {
+        elsewhere |= QThread::currentThread() != thread();
+        pages << page;
+    });
+    QSignalSpy finished(&print, &PrintJob::finished);
+    print.start();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(print.result().ok());
+    QCOMPARE(print.result().pages, 2);
+    QCOMPARE(percents, QList<int>({20, 40, 60, 80, 100}));
+    QCOMPARE(pages, QList<int>({1, 2}));
+    QVERIFY(!elsewhere);
+    QCOMPARE(job.printer().finished().size(), 2);
+}
+
+void TestPrintJob::jobStopsWhenCancelled_data()
+{
+    QTest::addColumn<int>("stopAfterItem");
+    QTest::addColumn<int>("itemsDrawn");
+    // Mid-page: the next picture is not drawn.
+    QTest::newRow("between pictures") << 2 << 2;
+    // After the first page's last picture: the second page is not begun.
+    QTest::newRow("between pages") << 4 << 4;
+}
+
+void TestPrintJob::jobStopsWhenCancelled()
+{
+    QFETCH(int, stopAfterItem);
+    QFETCH(int, itemsDrawn);
+    Job job(9);
+    QVERIFY(job.control.PrepareLayout().ok());
+    PrintJob print(job.control, {});
+    std::atomic<int> items{0};
+    // On the job's own thread, so the stop comes at a known place.
+    connect(
+        &print, &PrintJob::itemPrinted, &print,
+        [&](int, const QString &, int) {
+            if (++items == stopAfterItem)
+                print.cancel();
+        },
+        Qt::DirectConnection);
+    QSignalSpy finished(&print, &PrintJob::finished);
+    print.start();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(print.result().status, PrintResult::Cancelled);
+    QCOMPARE(items.load(), itemsDrawn);
+    // Nothing reached the printer: no page, whole or half, and the job was dropped.
+    QCOMPARE(job.printer().aborted(), 1);
+    QVERIFY(job.printer().finished().isEmpty());
+    QVERIFY(!job.printer().isDocumentOpen());
 }
 
 void TestPrintJob::previewOutlines()

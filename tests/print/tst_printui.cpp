@@ -20,6 +20,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +132,7 @@ private slots:
     void sharpPicturesPrintWithoutAsking();
     void init();
     void previewStartsAt100WithAllOutlines();
+    void placeholderUntilThePageIsDrawn();
     void zoomIsStoredAndHalvesThePage();
     void outlineSwitchRedrawsAndIsStored();
     void pageChooserRunsOverThePages();
@@ -150,6 +153,7 @@ private slots:
     void printOutPrintsTheChosenPages();
     void cancelButtonStopsTheJob();
     void cancelledDialogPrintsNothing();
+    void everyPrinterSystemAsksForPages();
 };
 
 void TestPrintUi::init()
@@ -174,6 +178,7 @@ void TestPrintUi::previewStartsAt100WithAllOutlines()
     QCOMPARE(window.lblTotalPage->text(), QStringLiteral("of 2"));
     QCOMPARE(window.currentPage(), 1);
     // The sheet at screen resolution, with red cells, blue printable area, green lines.
+    QTRY_VERIFY(window.isPageReady());
     const QImage &page = window.pageImage();
     const double dpi = PreviewTarget::ScreenDpi();
     QCOMPARE(page.size(), QSize(qRound(8.5 * dpi), qRound(11 * dpi)));
@@ -186,7 +191,30 @@ void TestPrintUi::previewStartsAt100WithAllOutlines()
     Shoot(window, QStringLiteral("preview-100"));
     window.hsrPage->setValue(2);
     QCOMPARE(window.lblPage->text(), QStringLiteral("2"));
+    QTRY_VERIFY(window.isPageReady());
     Shoot(window, QStringLiteral("preview-page2"));
+}
+
+void TestPrintUi::placeholderUntilThePageIsDrawn()
+{
+    Album album(10);
+    frmPrintPreview window(album.control);
+    album.openPreview(window);
+    QSignalSpy shown(&window, &frmPrintPreview::pageShown);
+    QVERIFY(window.Load());
+    // Load returns before the page is drawn: a blank sheet of the page's size.
+    QVERIFY(!window.isPageReady());
+    const double dpi = PreviewTarget::ScreenDpi();
+    QCOMPARE(window.pageImage().size(), QSize(qRound(8.5 * dpi), qRound(11 * dpi)));
+    QCOMPARE(CountColour(window.pageImage(), QColor(255, 0, 0)), 0);
+    // Pages passed over before any was drawn never come on screen.
+    window.hsrPage->setValue(2);
+    window.hsrPage->setValue(3);
+    QVERIFY(!window.isPageReady());
+    QTRY_VERIFY(window.isPageReady());
+    QVERIFY(CountColour(window.pageImage(), QColor(255, 0, 0)) > 0);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().first().toInt(), 3);
 }
 
 void TestPrintUi::zoomIsStoredAndHalvesThePage()
@@ -222,15 +250,18 @@ void TestPrintUi::outlineSwitchRedrawsAndIsStored()
     album.openPreview(window);
     QVERIFY(window.Load());
     const QColor red(255, 0, 0);
+    QTRY_VERIFY(window.isPageReady());
     const int withOutlines = CountColour(window.pageImage(), red);
     window.mnuPictureArea->trigger();
     QVERIFY(!window.mnuPictureArea->isChecked());
     // Only the red picture is left.
+    QTRY_VERIFY(window.isPageReady());
     const int withoutOutlines = CountColour(window.pageImage(), red);
     QVERIFY(withoutOutlines < withOutlines - 500);
     QCOMPARE(ReadSetting(AppName, frmPrintPreview::SettingsSection, QStringLiteral("PictureArea")),
              QStringLiteral("False"));
     window.mnuPictureArea->trigger();
+    QTRY_VERIFY(window.isPageReady());
     QCOMPARE(CountColour(window.pageImage(), red), withOutlines);
     QCOMPARE(ReadSetting(AppName, frmPrintPreview::SettingsSection, QStringLiteral("PictureArea")),
              QStringLiteral("True"));
@@ -246,9 +277,11 @@ void TestPrintUi::pageChooserRunsOverThePages()
     QCOMPARE(window.hsrPage->maximum(), 3);
     QCOMPARE(window.hsrPage->pageStep(), 10);
     QCOMPARE(window.lblTotalPage->text(), QStringLiteral("of 3"));
+    QTRY_VERIFY(window.isPageReady());
     const QImage first = window.pageImage();
     window.hsrPage->setValue(3);
     QCOMPARE(window.lblPage->text(), QStringLiteral("3"));
+    QTRY_VERIFY(window.isPageReady());
     QVERIFY(window.pageImage() != first);
 }
 
@@ -330,6 +363,7 @@ void TestPrintUi::pageKeys()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     if (!focus.isEmpty())
         window.findChild<QWidget *>(focus)->setFocus();
+    QTRY_VERIFY(window.isPageReady());
     const QImage first = window.pageImage();
 
     const std::pair<Qt::Key, int> steps[] = {
@@ -341,6 +375,7 @@ void TestPrintUi::pageKeys()
         QCOMPARE(window.currentPage(), page);
         QCOMPARE(window.lblPage->text(), QString::number(page));
     }
+    QTRY_VERIFY(window.isPageReady());
     QVERIFY(window.pageImage() != first);
     // The keys went to the pages, not to the zoom.
     QCOMPARE(window.cboZoom->currentText(), QStringLiteral("100"));
@@ -370,6 +405,7 @@ void TestPrintUi::typedPage()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     window.hsrPage->setValue(2);
+    QTRY_VERIFY(window.isPageReady());
     const QImage second = window.pageImage();
 
     QTest::mouseClick(window.lblPage, Qt::LeftButton);
@@ -380,6 +416,7 @@ void TestPrintUi::typedPage()
     QTest::keyClick(window.lblPage, Qt::Key_Return);
     QCOMPARE(window.currentPage(), page);
     QCOMPARE(window.lblPage->text(), QString::number(page));
+    QTRY_VERIFY(window.isPageReady());
     QCOMPARE(window.pageImage() != second, page != 2);
 
     // Enter hands the keys back to the pages.
@@ -413,6 +450,7 @@ void TestPrintUi::fitPageShowsTheWholePage()
         QCOMPARE(window.horizontalStep(), 0.0);
         QCOMPARE(window.verticalStep(), 0.0);
         QCOMPARE(window.cboZoom->currentIndex(), -1);
+        QTRY_VERIFY(window.isPageReady());
         QCOMPARE(window.pageImage().size(), window.picPreview->size());
         // The stored zoom stays one of the list's entries.
         QCOMPARE(ReadRealSetting(frmPrintPreview::SettingsSection, "PreviewZoom", 0), 1.0);
@@ -566,19 +604,30 @@ void TestPrintUi::cancelButtonStopsTheJob()
 {
     Album album(10);
     RecordingMessenger messenger;
-    // Press Cancel as soon as the progress window takes events.
+    // The job waits at the end of its first sheet until Cancel was pressed,
+    // so the press surely falls in the middle of the job.
+    QSemaphore atSheet;
+    QSemaphore resume;
+    std::atomic<bool> held{false};
+    album.printers.target().onNewSheet = [&] {
+        if (held.exchange(true))
+            return;
+        atSheet.release();
+        resume.acquire();
+    };
+    int pressed = 0;
     QTimer timer;
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto *w = qobject_cast<frmOnPrinting *>(
-                QApplication::activeModalWidget() ? QApplication::activeModalWidget() : nullptr)) {
-            w->cmdCancel->click();
+        if (!atSheet.tryAcquire())
             return;
-        }
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *progress = qobject_cast<frmOnPrinting *>(w); progress && w->isVisible())
+            if (auto *progress = qobject_cast<frmOnPrinting *>(w); progress && w->isVisible()) {
                 progress->cmdCancel->click();
+                ++pressed;
+            }
         }
+        resume.release();
     });
     timer.start();
     AnswerPictureWarnings(true);
@@ -588,6 +637,7 @@ void TestPrintUi::cancelButtonStopsTheJob()
                  return true;
              });
     timer.stop();
+    QCOMPARE(pressed, 1);
     QCOMPARE(album.printers.target().aborted(), 1);
     QVERIFY(album.printers.target().finished().isEmpty());
     QVERIFY(messenger.messages.isEmpty());
@@ -601,6 +651,33 @@ void TestPrintUi::cancelledDialogPrintsNothing()
              [](QWidget *, DocControl &, int, PageRanges &) { return false; });
     QCOMPARE(album.printers.target().begun(), 0);
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestPrintUi::everyPrinterSystemAsksForPages()
+{
+    // Not the machine's printers: its own dialog is asked all the same.
+    class AskingPrinters : public ImagePrinterSystem
+    {
+    public:
+        AskingPrinters() : ImagePrinterSystem(8.5, 11, 0.25, 50) {}
+        int offered = 0;
+        bool choosePages(QObject *, int pageCount, PageRanges &pages) override
+        {
+            offered = pageCount;
+            pages = {PageRange{2, 2}};
+            return true;
+        }
+    } printers;
+    DocControl control(printers);
+    control.Setup();
+    control.aDoc().DefaultPhoto().setPrintWidth(3.5f);
+    control.aDoc().DefaultPhoto().setPrintHeight(4.5f);
+    for (int i = 0; i < 10; ++i)
+        control.aDoc().Add(QStringLiteral("red_300x200.png"), Fixtures);
+    AnswerPictureWarnings(true);
+    PrintOut(control, nullptr);
+    QCOMPARE(printers.offered, 3);
+    QCOMPARE(printers.target().finished().size(), 1);
 }
 
 void TestPrintUi::printDialogChoiceBecomesCurrent()
@@ -706,11 +783,13 @@ void TestPrintUi::badgeSwitchRedrawsAndIsStored()
         album.openPreview(window);
         QVERIFY(window.Load());
         QVERIFY(window.mnuResolutionBadges->isChecked());
+        QTRY_VERIFY(window.isPageReady());
         QVERIFY(CountColour(window.pageImage(), badge) > 100);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Shoot(window, QStringLiteral("preview-badges"));
         window.mnuResolutionBadges->trigger();
+        QTRY_VERIFY(window.isPageReady());
         QCOMPARE(CountColour(window.pageImage(), badge), 0);
         QCOMPARE(ReadSetting(AppName, frmPrintPreview::SettingsSection,
                              QStringLiteral("ResolutionBadges")),
@@ -720,6 +799,7 @@ void TestPrintUi::badgeSwitchRedrawsAndIsStored()
     album.openPreview(again);
     QVERIFY(again.Load());
     QVERIFY(!again.mnuResolutionBadges->isChecked());
+    QTRY_VERIFY(again.isPageReady());
     QCOMPARE(CountColour(again.pageImage(), badge), 0);
 }
 

@@ -238,7 +238,7 @@ private:
     QWidget *make(const QString &name)
     {
         if (name == "frmAlbumPrinter")
-            return new frmAlbumPrinter;
+            return new frmAlbumPrinter(m_printers);
         if (name == "frmAlbumViewer")
             return new frmAlbumViewer;
         if (name == "frmImageViewer")
@@ -273,7 +273,8 @@ private:
         return nullptr;
     }
 
-    DocControl m_control;
+    NoPrinterSystem m_printers;
+    DocControl m_control{m_printers};
     PhotoItem m_photo;
     Host m_host;
 };

@@ -9,6 +9,7 @@
 #include "AlbumPrinterWindow.h"
 #include "AlbumViewerWindow.h"
 #include "ImageViewerWindows.h"
+#include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
@@ -134,7 +135,7 @@ private slots:
     {
         WindowRegistry registry;
         RegisterToolbarWindow(registry);
-        RegisterAlbumPrinterWindow(registry);
+        RegisterAlbumPrinterWindow(registry, CurrentPrinterSystem());
         RegisterAlbumViewerWindow(registry);
         RegisterImageViewerWindows(registry);
 

@@ -8,7 +8,6 @@
 #include "CommandQueue.h"
 #include "Doc.h"
 #include "DocFile.h"
-#include "EventLoopGuard.h"
 #include "ImagePrinterSystem.h"
 #include "InstanceLink.h"
 #include "LayoutStore.h"
@@ -26,6 +25,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,7 +71,6 @@ private slots:
     void init();
     void cleanup();
 
-    void guardsCount();
     void waitsForBusyWindow_data();
     void waitsForBusyWindow();
 
@@ -122,7 +122,7 @@ void TestForwardedCommands::initTestCase()
 void TestForwardedCommands::init()
 {
     m_registry = new WindowRegistry;
-    RegisterAlbumPrinterWindow(*m_registry);
+    RegisterAlbumPrinterWindow(*m_registry, m_printers);
     m_registry->adopt(WindowName::DDEServer, new QWidget);
     m_dispatcher = new CommandDispatcher(*m_registry, m_messages, m_presence);
     m_server = new InstanceServer([this](const QString &line) {
@@ -142,22 +142,6 @@ void TestForwardedCommands::cleanup()
     delete m_dispatcher;
     qDeleteAll(m_registry->loadedWindows());
     delete m_registry;
-}
-
-void TestForwardedCommands::guardsCount()
-{
-    QVERIFY(!EventLoopGuard::isHeld());
-    {
-        EventLoopGuard outer;
-        {
-            EventLoopGuard inner;
-            QVERIFY(!EventLoopGuard::isIdle());
-        }
-        // The inner end must not release the outer one.
-        QVERIFY(EventLoopGuard::isHeld());
-        QVERIFY(!EventLoopGuard::isIdle());
-    }
-    QVERIFY(EventLoopGuard::isIdle());
 }
 
 void TestForwardedCommands::forwardWhileBusy()
@@ -255,17 +239,31 @@ void TestForwardedCommands::waitsForBusyWindow()
         });
         ShowMessage(m_window, MessageIcon::Information, QStringLiteral("Busy"));
     } else {
-        // Forward as soon as the progress window lets events run.
+        // The job waits at the end of its first sheet while the commands
+        // are forwarded, so they surely come in during the job.
+        QSemaphore atSheet;
+        QSemaphore resume;
+        std::atomic<bool> held{false};
+        m_printers.target().onNewSheet = [&] {
+            if (held.exchange(true))
+                return;
+            atSheet.release();
+            resume.acquire();
+        };
+        const auto unhook = qScopeGuard([this] { m_printers.target().onNewSheet = nullptr; });
         QTimer poll;
         poll.setInterval(0);
-        connect(&poll, &QTimer::timeout, this, [this, &poll] {
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (!atSheet.tryAcquire())
+                return;
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (qobject_cast<frmOnPrinting *>(w) && w->isVisible()) {
                     poll.stop();
                     forwardWhileBusy();
-                    return;
+                    break;
                 }
             }
+            resume.release();
         });
         poll.start();
         // The small pictures print below 150 ppi: print them all the same.

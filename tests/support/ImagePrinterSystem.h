@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPageSize>
 #include <QPainter>
+#include <functional>
 #include <memory>
 
 namespace kelvora {
@@ -36,8 +37,13 @@ public:
     bool newSheet() override
     {
         ++m_pending;
+        if (onNewSheet)
+            onNewSheet();
         return m_open;
     }
+    // Called at the end of every sheet, on the thread that prints: a test
+    // holds a job there to act while it is surely running.
+    std::function<void()> onNewSheet;
     bool endDocument() override
     {
         if (!m_open)
