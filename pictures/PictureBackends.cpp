@@ -6,7 +6,7 @@
 #include "PictureLimits.h"
 #include "PictureScaling.h"
 #include "QtImageBackend.h"
-#include "formats/FormatBackends.h"
+#include "FormatBackends.h"
 
 #include <QCoreApplication>
 #include <QFile>
