@@ -159,7 +159,6 @@ int main(int argc, char *argv[])
 
     DesktopShellVerbs shellVerbs = DesktopShellVerbs::ForThisProgram();
     WindowRegistry registry;
-    WindowRegistry::setInstance(&registry);
     RegisterAppWindows(registry, shellVerbs);
 
     // Before any window: the document control reads the paper from it.
