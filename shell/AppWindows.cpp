@@ -13,11 +13,12 @@
 
 namespace kelvora {
 
-void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs)
+void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs,
+                        const PrinterPresence &printers)
 {
     RegisterToolbarWindow(registry);
     RegisterAlbumPrinterWindow(registry);
-    RegisterAlbumViewerWindow(registry);
+    RegisterAlbumViewerWindow(registry, printers);
     RegisterImageViewerWindows(registry);
 
     WindowRegistry *owner = &registry;

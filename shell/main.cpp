@@ -158,11 +158,11 @@ int main(int argc, char *argv[])
         [](const QString &text) { ShowMessage(nullptr, MessageIcon::Critical, text); });
 
     DesktopShellVerbs shellVerbs = DesktopShellVerbs::ForThisProgram();
-    WindowRegistry registry;
-    RegisterAppWindows(registry, shellVerbs);
-
     // Before any window: the document control reads the paper from it.
     SystemPrinters printers(InstallSystemPrinters());
+    WindowRegistry registry;
+    RegisterAppWindows(registry, shellVerbs, printers);
+
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 
