@@ -2,6 +2,7 @@
 #include "CellPicture.h"
 
 #include "ColorCount.h"
+#include "FileTypes.h"
 #include "JpegReducer.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
@@ -22,8 +23,7 @@ namespace {
 
 bool IsJpegName(const QString &path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
+    return IsJpegExtension(QFileInfo(path).suffix().toLower());
 }
 
 // The JPEG bytes of IFD1's thumbnail. The loader stops reading the file once
