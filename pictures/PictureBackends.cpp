@@ -2,11 +2,11 @@
 #include "PictureBackends.h"
 
 #include "EpsBackend.h"
+#include "FormatBackends.h"
 #include "MagickBackend.h"
 #include "PictureLimits.h"
 #include "PictureScaling.h"
 #include "QtImageBackend.h"
-#include "FormatBackends.h"
 
 #include <QCoreApplication>
 #include <QFile>
