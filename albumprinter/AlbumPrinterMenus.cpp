@@ -30,6 +30,16 @@ QAction *Button(QToolBar *bar, const QString &key, const QString &tip)
     return action;
 }
 
+// A menu command on the toolbar as well: the same action, with the
+// toolbar's icon and tip; the menu keeps showing it without the icon.
+void AddToToolbar(QToolBar *bar, QAction *action, const QString &key, const QString &tip)
+{
+    action->setIcon(AlbumIcon(key));
+    action->setIconVisibleInMenu(false);
+    action->setToolTip(tip);
+    bar->addAction(action);
+}
+
 QToolButton *DropDown(QToolBar *bar, QAction *action, QMenu *menu,
                       QToolButton::ToolButtonPopupMode mode)
 {
@@ -44,7 +54,16 @@ QToolButton *DropDown(QToolBar *bar, QAction *action, QMenu *menu,
 AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
+    buildFileMenu(bar);
+    buildEditMenu(bar);
+    buildOptionMenu(bar);
+    buildWindowMenus(bar);
+    buildToolbar(window);
+    buildPopups(window);
+}
 
+void AlbumPrinterMenus::buildFileMenu(QMenuBar *bar)
+{
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     open = Item(file, "mnuOpen", QStringLiteral("&Open"));
@@ -68,7 +87,10 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     file->addSeparator();
     close = Item(file, "mnuClose", QStringLiteral("&Close"));
     exit = Item(file, "mnuExit", QStringLiteral("E&xit"));
+}
 
+void AlbumPrinterMenus::buildEditMenu(QMenuBar *bar)
+{
     editMenu = bar->addMenu(QStringLiteral("&Edit"));
     editMenu->setObjectName(QStringLiteral("mnuEdit"));
     undo = Item(editMenu, "mnuUndo", QStringLiteral("&Undo"));
@@ -82,7 +104,10 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     deleteRows->setShortcut(QKeySequence::Delete);
     // Delete in the file list or a folder must not empty the print list.
     deleteRows->setShortcutContext(Qt::WidgetShortcut);
+}
 
+void AlbumPrinterMenus::buildOptionMenu(QMenuBar *bar)
+{
     QMenu *option = bar->addMenu(QStringLiteral("&Option"));
     option->setObjectName(QStringLiteral("mnuOption"));
     QMenu *scale = option->addMenu(QStringLiteral("Scale"));
@@ -97,7 +122,11 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     option->addSeparator();
     loadSaveLayout = Item(option, "mnuLoadSaveLayout", QStringLiteral("Load/Save &Layout"));
     setAllAsDefault = Item(option, "mnuSetAllAsDefault", QStringLiteral("Set All as Default"));
+}
 
+// Slide show, tools and help: the commands that reach other windows.
+void AlbumPrinterMenus::buildWindowMenus(QMenuBar *bar)
+{
     QMenu *slideShow = bar->addMenu(QStringLiteral("Slide&Show"));
     slideShow->setObjectName(QStringLiteral("mnuSlideShow"));
     slideShowSetting = Item(slideShow, "mnuSlideShowSetting", QStringLiteral("Se&tting...."));
@@ -116,7 +145,10 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     content->setShortcut(Qt::Key_F1);
     help->addSeparator();
     about = Item(help, "mnuAbout", QStringLiteral("&About Kelvora"));
+}
 
+void AlbumPrinterMenus::buildToolbar(QMainWindow *window)
+{
     toolbar = new QToolBar(window);
     toolbar->setObjectName(QStringLiteral("Toolbar"));
     toolbar->setMovable(false);
@@ -125,11 +157,11 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     toolbar->setIconSize(QSize(16, 16));
     window->addToolBar(Qt::TopToolBarArea, toolbar);
 
-    tbOpenFile = Button(toolbar, QStringLiteral("OpenFile"), QStringLiteral("Open File"));
-    tbSaveFileAs = Button(toolbar, QStringLiteral("SaveFileAs"), QStringLiteral("Save File As"));
+    AddToToolbar(toolbar, open, QStringLiteral("OpenFile"), QStringLiteral("Open File"));
+    AddToToolbar(toolbar, saveAs, QStringLiteral("SaveFileAs"), QStringLiteral("Save File As"));
     toolbar->addSeparator();
-    tbPreview = Button(toolbar, QStringLiteral("Preview"), QStringLiteral("Preview"));
-    tbPrint = Button(toolbar, QStringLiteral("Print"), QStringLiteral("Print"));
+    AddToToolbar(toolbar, preview, QStringLiteral("Preview"), QStringLiteral("Preview"));
+    AddToToolbar(toolbar, print, QStringLiteral("Print"), QStringLiteral("Print"));
     auto *spacer = new QWidget(toolbar);
     spacer->setFixedWidth(8);
     toolbar->addWidget(spacer);
@@ -145,8 +177,9 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
     removeFavoriteButton = DropDown(toolbar, tbRemoveFavoriteFolders, removeFavoriteMenu,
                                     QToolButton::MenuButtonPopup);
     toolbar->addSeparator();
-    tbAlbumViewer = Button(toolbar, QStringLiteral("AlbumViewer"), QStringLiteral("Album Viewer"));
-    tbSlideShow = Button(toolbar, QStringLiteral("SlideShow"), QStringLiteral("Slide Show"));
+    AddToToolbar(toolbar, albumViewer, QStringLiteral("AlbumViewer"),
+                 QStringLiteral("Album Viewer"));
+    AddToToolbar(toolbar, slideShowShow, QStringLiteral("SlideShow"), QStringLiteral("Slide Show"));
     toolbar->addSeparator();
     tbBitmap = Button(toolbar, QStringLiteral("Bitmap"), QStringLiteral("Bitmap"));
     tbGif = Button(toolbar, QStringLiteral("Gif"), QStringLiteral("Gif"));
@@ -157,16 +190,20 @@ AlbumPrinterMenus::AlbumPrinterMenus(QMainWindow *window)
         toggle->setChecked(true);
     }
     toolbar->addSeparator();
-    tbLoadSaveLayout =
-        Button(toolbar, QStringLiteral("LoadSaveLayout"), QStringLiteral("Load / Save Layout"));
+    AddToToolbar(toolbar, loadSaveLayout, QStringLiteral("LoadSaveLayout"),
+                 QStringLiteral("Load / Save Layout"));
     templatesMenu = new QMenu(toolbar);
     loadSaveLayoutButton =
-        DropDown(toolbar, tbLoadSaveLayout, templatesMenu, QToolButton::MenuButtonPopup);
-    tbLayoutWizard =
-        Button(toolbar, QStringLiteral("LayoutWizard"), QStringLiteral("Layout Wizard"));
+        DropDown(toolbar, loadSaveLayout, templatesMenu, QToolButton::MenuButtonPopup);
+    AddToToolbar(toolbar, layoutWizard, QStringLiteral("LayoutWizard"),
+                 QStringLiteral("Layout Wizard"));
     tbImageViewer = Button(toolbar, QStringLiteral("ImageViewer"), QStringLiteral("View Image"));
-    tbHelp = Button(toolbar, QStringLiteral("Help"), QStringLiteral("Help"));
+    AddToToolbar(toolbar, content, QStringLiteral("Help"), QStringLiteral("Help"));
+}
 
+// Print list pop-up and file list pop-up.
+void AlbumPrinterMenus::buildPopups(QMainWindow *window)
+{
     listPopup = new QMenu(window);
     listPopup->setObjectName(QStringLiteral("mnupopup1"));
     listViewFile = Item(listPopup, "mnuListViewFile", QStringLiteral("View File"));

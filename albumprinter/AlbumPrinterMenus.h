@@ -6,6 +6,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 class QToolButton;
 
@@ -13,8 +14,9 @@ namespace kelvora {
 
 // The menu bar, the toolbar and the two pop-up menus of the Album Printer
 // window. Built once; the window connects the actions to its commands.
-// Every action's object name is its control name (menus) or its key
-// (toolbar buttons).
+// A toolbar button that gives a menu command shows that menu's action, so
+// the two share one state; the action's object name is its control name
+// (menus) or, for the toolbar's own buttons, its key.
 struct AlbumPrinterMenus
 {
     explicit AlbumPrinterMenus(QMainWindow *window);
@@ -55,30 +57,24 @@ struct AlbumPrinterMenus
     QAction *content;
     QAction *about;
 
-    // Toolbar, left to right.
+    // Toolbar, left to right: open, saveAs, preview, print, the favourites,
+    // albumViewer, slideShowShow, the four file types, loadSaveLayout,
+    // layoutWizard, the image viewer and content.
     QToolBar *toolbar;
-    QAction *tbOpenFile;
-    QAction *tbSaveFileAs;
-    QAction *tbPreview;
-    QAction *tbPrint;
     QAction *tbAddFavoriteFolders;
     QToolButton *addFavoriteButton;
     QMenu *addFavoriteMenu;
     QAction *tbRemoveFavoriteFolders;
     QToolButton *removeFavoriteButton;
     QMenu *removeFavoriteMenu;
-    QAction *tbAlbumViewer;
-    QAction *tbSlideShow;
     QAction *tbBitmap;
     QAction *tbGif;
     QAction *tbJpeg;
     QAction *tbIcon;
-    QAction *tbLoadSaveLayout;
     QToolButton *loadSaveLayoutButton;
     QMenu *templatesMenu;
-    QAction *tbLayoutWizard;
+    // Views the file of whichever list has the focus; no menu entry does.
     QAction *tbImageViewer;
-    QAction *tbHelp;
 
     // Print list pop-up ("mnupopup1") and file list pop-up ("mnupopup2").
     QMenu *listPopup;
@@ -93,6 +89,14 @@ struct AlbumPrinterMenus
     QAction *fileViewFile;
     QAction *fileAdd;
     QAction *fileAddAll;
+
+private:
+    void buildFileMenu(QMenuBar *bar);
+    void buildEditMenu(QMenuBar *bar);
+    void buildOptionMenu(QMenuBar *bar);
+    void buildWindowMenus(QMenuBar *bar);
+    void buildToolbar(QMainWindow *window);
+    void buildPopups(QMainWindow *window);
 };
 
 } // namespace kelvora

@@ -1,39 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frmAlbumPrinter.h"
 
-#include "AlbumIcons.h"
 #include "AlbumPrinterMenus.h"
-#include "BusyPointer.h"
+#include "BrowsePane.h"
 #include "Doc.h"
 #include "DocControl.h"
-#include "DriveList.h"
 #include "FileListView.h"
-#include "FolderList.h"
-#include "LastFolder.h"
 #include "LayoutStore.h"
 #include "ListPane.h"
 #include "Messages.h"
-#include "PicturePreview.h"
 #include "PrintListBox.h"
 #include "PrintListModel.h"
+#include "PrintListPane.h"
 #include "SettingsStore.h"
 #include "SplitRegion.h"
-#include "ThumbnailFeed.h"
 #include "Twips.h"
 #include "Units.h"
 #include "WindowPlacement.h"
 #include "WindowRegistry.h"
-#include "frmItemSet.h"
 #include "lvFile.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelvora {
@@ -61,35 +52,6 @@ constexpr int FilePanelHeight = 1092;
 constexpr int ListPanelHeight = 2532;
 constexpr int ButtonSide = 372;
 constexpr int DirBottomGap = 10;
-
-QToolButton *SquareButton(QWidget *parent, const char *name, const QString &key, const QString &tip,
-                          int side)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setIcon(AlbumIcon(key));
-    button->setToolTip(tip);
-    button->setFixedSize(side, side);
-    button->setAutoRaise(false);
-    return button;
-}
-
-QWidget *ButtonPanel(QWidget *parent, const char *name, QSize size,
-                     const QList<QToolButton *> &buttons)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(QLatin1String(name));
-    panel->setFixedSize(size);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    for (QToolButton *button : buttons) {
-        button->setParent(panel);
-        layout->addWidget(button, 0, Qt::AlignHCenter);
-        layout->addStretch();
-    }
-    return panel;
-}
 
 } // namespace
 
@@ -133,8 +95,34 @@ void frmAlbumPrinter::buildPanes()
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(buildStatusBar(central));
 
-    m_status = new QStatusBar(central);
+    m_region = new SplitRegion(Qt::Horizontal, LeftPaneMin, RightPaneMin, HandleWidth, central);
+    m_region->setObjectName(QStringLiteral("picRegion"));
+    column->addWidget(m_region, 1);
+    setCentralWidget(central);
+
+    const QSize previewSize(twips.toPixelsX(PreviewWidth), twips.toPixelsY(PreviewHeight));
+    const int side = twips.toPixelsX(ButtonSide);
+    const int panelWidth = twips.toPixelsX(PanelWidth);
+    m_browse =
+        new BrowsePane(previewSize, side, QSize(panelWidth, twips.toPixelsY(FilePanelHeight)),
+                       twips.toPixelsY(DirBottomGap), this);
+    m_printList = new PrintListPane(m_doc, previewSize, side,
+                                    QSize(panelWidth, twips.toPixelsY(ListPanelHeight)), this);
+    m_model = m_printList->model();
+    m_printList->setPopup(m_menus->listPopup);
+    m_printList->list()->addAction(m_menus->deleteRows);
+
+    m_regionRight = new SplitRegion(Qt::Vertical, UpperPaneMin, LowerPaneMin, HandleHeight);
+    m_regionRight->setObjectName(QStringLiteral("picRegionRight"));
+    m_region->setPanes(m_browse->folderSide(), m_regionRight);
+    m_regionRight->setPanes(m_browse->fileSide(), m_printList->widget());
+}
+
+QStatusBar *frmAlbumPrinter::buildStatusBar(QWidget *parent)
+{
+    m_status = new QStatusBar(parent);
     m_status->setObjectName(QStringLiteral("stsbarHeader"));
     m_status->setSizeGripEnabled(false);
     m_filesOnDisk = new QLabel(QStringLiteral("Files in Folder :"), m_status);
@@ -143,89 +131,42 @@ void frmAlbumPrinter::buildPanes()
     m_selectedFiles->setObjectName(QStringLiteral("SelectedFiles"));
     m_status->addWidget(m_filesOnDisk, 1);
     m_status->addWidget(m_selectedFiles, 1);
-    column->addWidget(m_status);
+    return m_status;
+}
 
-    m_region = new SplitRegion(Qt::Horizontal, LeftPaneMin, RightPaneMin, HandleWidth, central);
-    m_region->setObjectName(QStringLiteral("picRegion"));
-    column->addWidget(m_region, 1);
-    setCentralWidget(central);
+lvFile *frmAlbumPrinter::fileList() const
+{
+    return m_browse->files();
+}
 
-    // Left: drives above folders.
-    auto *left = new QWidget;
-    left->setObjectName(QStringLiteral("picRegionLeft"));
-    auto *leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, twips.toPixelsY(DirBottomGap));
-    leftColumn->setSpacing(0);
-    m_drives = new DriveList(left);
-    m_folders = new FolderList(left);
-    m_folders->setPath(LastFolder());
-    leftColumn->addWidget(m_drives);
-    leftColumn->addWidget(m_folders, 1);
-    m_drives->setDriveFor(m_folders->path());
+PrintListBox *frmAlbumPrinter::printListBox() const
+{
+    return m_printList->list();
+}
 
-    m_regionRight = new SplitRegion(Qt::Vertical, UpperPaneMin, LowerPaneMin, HandleHeight);
-    m_regionRight->setObjectName(QStringLiteral("picRegionRight"));
-    m_region->setPanes(left, m_regionRight);
+PrintListModel *frmAlbumPrinter::printList() const
+{
+    return m_model;
+}
 
-    const QSize previewSize(twips.toPixelsX(PreviewWidth), twips.toPixelsY(PreviewHeight));
-    const int side = twips.toPixelsX(ButtonSide);
+DriveList *frmAlbumPrinter::driveList() const
+{
+    return m_browse->drives();
+}
 
-    // Upper right: the folder's files.
-    auto *up = new ListPane;
-    up->setObjectName(QStringLiteral("picRegionRightUp"));
-    m_filePreview = new PicturePreview;
-    m_filePreview->setObjectName(QStringLiteral("picPreview"));
-    m_filePreview->setFixedSize(previewSize);
-    m_files = new lvFile;
-    m_files->setObjectName(QStringLiteral("lvFile1"));
-    m_files->setHiddenAttribute(true);
-    m_files->setSystemAttribute(true);
-    // Pictures the user may only read (a camera card, a shared folder) are
-    // still pictures to print, so read-only files stay listed.
-    m_files->setReadOnlyAttribute(true);
-    // Several files at once go to the print list, by Add or by dragging.
-    m_files->setExtendedSelection(true);
-    m_files->setFileDragEnabled(true);
-    m_files->setPath(m_folders->path());
-    m_addAllButton = SquareButton(up, "cmdAddAll", QStringLiteral("AddAll"),
-                                  QStringLiteral("Add All Items to List"), side);
-    m_addButton = SquareButton(up, "cmdAdd", QStringLiteral("Add"),
-                               QStringLiteral("Add Selected Item to List"), side);
-    QWidget *filePanel =
-        ButtonPanel(up, "fraFileListButton",
-                    QSize(twips.toPixelsX(PanelWidth), twips.toPixelsY(FilePanelHeight)),
-                    {m_addAllButton, m_addButton});
-    up->setParts(m_filePreview, m_files, filePanel);
+FolderList *frmAlbumPrinter::folderList() const
+{
+    return m_browse->folders();
+}
 
-    // Lower right: the print list.
-    auto *bottom = new ListPane;
-    bottom->setObjectName(QStringLiteral("picRegionRightBottom"));
-    m_listPreview = new PicturePreview;
-    m_listPreview->setObjectName(QStringLiteral("picListPreview"));
-    m_listPreview->setFixedSize(previewSize);
-    m_model = new PrintListModel(m_doc, this);
-    m_list = new PrintListBox;
-    m_list->setModel(m_model);
-    AttachRowThumbnails(m_list, m_model);
-    m_list->installEventFilter(this);
-    m_list->viewport()->installEventFilter(this);
-    m_list->addAction(m_menus->deleteRows);
-    m_upButton =
-        SquareButton(bottom, "cmdUp", QStringLiteral("Up"), QStringLiteral("Move Item Up"), side);
-    m_downButton = SquareButton(bottom, "cmdDown", QStringLiteral("Down"),
-                                QStringLiteral("Move Item Down"), side);
-    m_removeAllButton = SquareButton(bottom, "cmdRemoveAll", QStringLiteral("RemoveAll"),
-                                     QStringLiteral("Remove All"), side);
-    m_removeButton = SquareButton(bottom, "cmdRemove", QStringLiteral("Remove"),
-                                  QStringLiteral("Remove Selected Item"), side);
-    m_addBlankButton = SquareButton(bottom, "cmdAddBlank", QStringLiteral("AddBlank"),
-                                    QStringLiteral("Add Blank"), side);
-    QWidget *listPanel = ButtonPanel(
-        bottom, "fraSelectListButton",
-        QSize(twips.toPixelsX(PanelWidth), twips.toPixelsY(ListPanelHeight)),
-        {m_upButton, m_downButton, m_removeAllButton, m_removeButton, m_addBlankButton});
-    bottom->setParts(m_listPreview, m_list, listPanel);
-    m_regionRight->setPanes(up, bottom);
+PicturePreview *frmAlbumPrinter::filePreview() const
+{
+    return m_browse->preview();
+}
+
+PicturePreview *frmAlbumPrinter::listPreview() const
+{
+    return m_printList->preview();
 }
 
 QString frmAlbumPrinter::filesOnDiskText() const
@@ -240,20 +181,13 @@ QString frmAlbumPrinter::selectedFilesText() const
 
 void frmAlbumPrinter::updateFilesOnDisk()
 {
-    m_filesOnDisk->setText(QStringLiteral("Files on Disk : %1").arg(m_files->ListCount()));
+    m_filesOnDisk->setText(
+        QStringLiteral("Files on Disk : %1").arg(m_browse->files()->ListCount()));
 }
 
 void frmAlbumPrinter::updateSelectedFiles()
 {
     m_selectedFiles->setText(QStringLiteral("Selected Files: %1").arg(m_model->rowCount()));
-}
-
-QString frmAlbumPrinter::folder() const
-{
-    QString path = m_files->Path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
 }
 
 // Geometry ------------------------------------------------------------------
@@ -265,8 +199,7 @@ void frmAlbumPrinter::restoreGeometry()
         int(ReadIntSetting(Section, QStringLiteral("SplitterLeft"), SplitterDefault)));
     m_regionRight->setPosition(
         int(ReadIntSetting(Section, QStringLiteral("SplitterTop"), SplitterDefault)));
-    if (m_files->ListCount() > 0)
-        m_files->setListIndex(0);
+    m_browse->selectFirstFile();
     // The first time the window takes all the room the other windows leave.
     PlaceMainWindow(this, Section, QSize(),
                     QSize(twips.toPixelsX(SnapWidth), twips.toPixelsY(SnapHeight)));
@@ -330,80 +263,13 @@ void frmAlbumPrinter::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-// Browsing --------------------------------------------------------------------
-
-void frmAlbumPrinter::changeFolder()
-{
-    RememberLastFolder(m_folders->path());
-    {
-        const BusyPointer busy;
-        m_files->setPath(m_folders->path());
-    }
-    // Walking up the folder list can leave the drive.
-    m_drives->setDriveFor(m_folders->path());
-    if (m_files->ListCount() > 0)
-        m_files->setListIndex(0);
-    else
-        showSelectedFilePreview();
-}
-
-void frmAlbumPrinter::chooseDrive(const QString &root)
-{
-    // A drive that cannot be opened goes back to the folder list's drive.
-    if (!m_folders->setPath(root))
-        m_drives->setDriveFor(m_folders->path());
-}
-
-void frmAlbumPrinter::Refresh()
-{
-    const BusyPointer busy;
-    m_drives->reload();
-    m_drives->setDriveFor(m_folders->path());
-    m_folders->reload();
-    m_files->Refresh();
-    updateFilesOnDisk();
-}
-
-// Previews ----------------------------------------------------------------------
-
-void frmAlbumPrinter::showSelectedFilePreview()
-{
-    const int index = m_files->ListIndex();
-    if (index < 0) {
-        m_filePreview->clear();
-        m_filePreview->setToolTip(QString());
-        return;
-    }
-    const QString name = m_files->List(index);
-    m_filePreview->setToolTip(name);
-    m_filePreview->showFile(folder() + name);
-}
-
-void frmAlbumPrinter::showListRowPreview(int row)
-{
-    if (row < 0 || row >= m_model->rowCount()) {
-        m_list->setToolTip(QString());
-        m_listPreview->setToolTip(QString());
-        m_listPreview->clear();
-        return;
-    }
-    const QString text = m_model->rowText(row);
-    m_list->setToolTip(text);
-    if (m_model->isBlank(row)) {
-        m_listPreview->clear();
-        return;
-    }
-    m_listPreview->setToolTip(text);
-    m_listPreview->showFile(text);
-}
-
 // Drag and drop -------------------------------------------------------------------
 
 bool frmAlbumPrinter::fromFileList(QDropEvent *event) const
 {
     // Files dragged out of the file list go exactly where they are dropped
     // on the print list; let go anywhere else, they stay where they were.
-    if (event->source() != m_files->innerList())
+    if (event->source() != m_browse->files()->innerList())
         return false;
     event->ignore();
     return true;
@@ -425,7 +291,7 @@ void frmAlbumPrinter::dropEvent(QDropEvent *event)
 {
     // Files dropped beside the list go to its end.
     if (!fromFileList(event))
-        m_list->handleDrop(event, -1);
+        m_printList->list()->handleDrop(event, -1);
 }
 
 } // namespace kelvora

@@ -9,13 +9,13 @@
 
 class QLabel;
 class QStatusBar;
-class QToolButton;
 
 namespace kelvora {
 
 class PrinterSystem;
 
 class AlbumPrinterMenus;
+class BrowsePane;
 class Doc;
 class DocControl;
 class DriveList;
@@ -24,14 +24,18 @@ class ListPane;
 class PicturePreview;
 class PrintListModel;
 class PrintListBox;
+class PrintListPane;
 class SplitRegion;
 class WindowRegistry;
 enum class Unit : std::int32_t;
 class lvFile;
 
 // The Album Printer: drives and folders on the left, the chosen folder's
-// pictures on the upper right and the print list on the lower right, each
-// with a preview. The print list and the document change together.
+// pictures on the upper right (BrowsePane) and the print list on the lower
+// right (PrintListPane), each with a preview. The window arranges the panes,
+// keeps its geometry and runs the commands of its menus and toolbar
+// (frmAlbumPrinterCommands.cpp). The print list and the document change
+// together.
 class frmAlbumPrinter : public QMainWindow, public AlbumPrinterCommands
 {
     Q_OBJECT
@@ -49,13 +53,13 @@ public:
 
     DocControl &DC() { return *m_dc; }
     Doc &document() { return *m_doc; }
-    lvFile *fileList() const { return m_files; }
-    PrintListBox *printListBox() const { return m_list; }
-    PrintListModel *printList() const { return m_model; }
-    DriveList *driveList() const { return m_drives; }
-    FolderList *folderList() const { return m_folders; }
-    PicturePreview *filePreview() const { return m_filePreview; }
-    PicturePreview *listPreview() const { return m_listPreview; }
+    lvFile *fileList() const;
+    PrintListBox *printListBox() const;
+    PrintListModel *printList() const;
+    DriveList *driveList() const;
+    FolderList *folderList() const;
+    PicturePreview *filePreview() const;
+    PicturePreview *listPreview() const;
     SplitRegion *leftRightSplitter() const { return m_region; }
     SplitRegion *upDownSplitter() const { return m_regionRight; }
     const AlbumPrinterMenus &menus() const { return *m_menus; }
@@ -94,16 +98,22 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPanes();
+    QStatusBar *buildStatusBar(QWidget *parent);
+    // The steps of wiring the commands, one per group of controls.
     void connectCommands();
+    void connectPanes();
+    void connectEditCommands();
+    void connectFileCommands();
+    void connectFilters();
+    void connectLayoutCommands();
+    void connectOtherWindows();
     void restoreGeometry();
     // "name.kvd — Album Printer", marked while the list differs from the file.
     void updateTitle();
     void storeGeometry(bool sizeToo);
-    QString folder() const;
     // Asks whether to save a modified print list before it is discarded;
     // false when the user cancelled (or saving failed).
     bool maySaveChanges();
@@ -111,16 +121,11 @@ private:
     // Refuses a drag that started in the file list; true when it did.
     bool fromFileList(QDropEvent *event) const;
 
-    void changeFolder();
-    void chooseDrive(const QString &root);
-    void showSelectedFilePreview();
-    void showListRowPreview(int row);
     void updateFilesOnDisk();
     void updateSelectedFiles();
     void updateCommandStates();
 
     void applyFileTypeButtons();
-    void applyPattern(const QString &pattern);
 
     void fillTemplates();
     // The layout dialogs; the list and previews follow what they change.
@@ -145,25 +150,13 @@ private:
     QLabel *m_selectedFiles = nullptr;
     SplitRegion *m_region = nullptr;
     SplitRegion *m_regionRight = nullptr;
-    DriveList *m_drives = nullptr;
-    FolderList *m_folders = nullptr;
-    lvFile *m_files = nullptr;
-    PicturePreview *m_filePreview = nullptr;
-    PicturePreview *m_listPreview = nullptr;
-    PrintListBox *m_list = nullptr;
-    PrintListModel *m_model = nullptr;
+    BrowsePane *m_browse = nullptr;
+    PrintListPane *m_printList = nullptr;
+    PrintListModel *m_model = nullptr; // m_printList's
     // The document file the list was read from or last saved to.
     QString m_documentPath;
     // Exit already asked about the changes; closing must not ask again.
     bool m_changesSettled = false;
-    // The buttons beside the two lists.
-    QToolButton *m_addAllButton = nullptr;
-    QToolButton *m_addButton = nullptr;
-    QToolButton *m_upButton = nullptr;
-    QToolButton *m_downButton = nullptr;
-    QToolButton *m_removeAllButton = nullptr;
-    QToolButton *m_removeButton = nullptr;
-    QToolButton *m_addBlankButton = nullptr;
 };
 
 } // namespace kelvora

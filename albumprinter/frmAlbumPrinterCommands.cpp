@@ -2,7 +2,7 @@
 // The commands of the Album Printer window: print list editing, the file
 // and view commands, the filters, favourites and templates.
 #include "AlbumPrinterMenus.h"
-#include "BusyPointer.h"
+#include "BrowsePane.h"
 #include "Doc.h"
 #include "DocControl.h"
 #include "DocumentFiles.h"
@@ -19,6 +19,7 @@
 #include "PrintCommands.h"
 #include "PrintListBox.h"
 #include "PrintListModel.h"
+#include "PrintListPane.h"
 #include "PrinterChoice.h"
 #include "PrinterSetupDialog.h"
 #include "ProgramFiles.h"
@@ -38,29 +39,39 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QSignalBlocker>
-#include <QToolButton>
 #include <QUndoStack>
 
 namespace kelvora {
 
-namespace {} // namespace
-
 void frmAlbumPrinter::connectCommands()
 {
-    AlbumPrinterMenus &m = *m_menus;
-    connect(m_addButton, &QToolButton::clicked, this, &frmAlbumPrinter::Add);
-    connect(m_addAllButton, &QToolButton::clicked, this, &frmAlbumPrinter::AddAll);
-    connect(m_addBlankButton, &QToolButton::clicked, this, &frmAlbumPrinter::AddBlank);
-    connect(m_removeButton, &QToolButton::clicked, this, &frmAlbumPrinter::Remove);
-    connect(m_removeAllButton, &QToolButton::clicked, this, &frmAlbumPrinter::RemoveAll);
-    connect(m_upButton, &QToolButton::clicked, this, &frmAlbumPrinter::Up);
-    connect(m_downButton, &QToolButton::clicked, this, &frmAlbumPrinter::Down);
+    connectPanes();
+    connectEditCommands();
+    connectFileCommands();
+    connectFilters();
+    connectLayoutCommands();
+    connectOtherWindows();
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, &frmAlbumPrinter::updateCommandStates);
+}
 
+void frmAlbumPrinter::connectPanes()
+{
+    const AlbumPrinterMenus &m = *m_menus;
+    connect(m_browse, &BrowsePane::addRequested, this, &frmAlbumPrinter::Add);
+    connect(m_browse, &BrowsePane::addAllRequested, this, &frmAlbumPrinter::AddAll);
+    connect(m_browse, &BrowsePane::fileChosen, m_model, &PrintListModel::appendFromFolder);
+    connect(m_browse, &BrowsePane::listingChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
+    connect(m_browse, &BrowsePane::menuRequested, this,
+            [this] { m_menus->filePopup->popup(QCursor::pos()); });
     connect(m.fileAdd, &QAction::triggered, this, &frmAlbumPrinter::Add);
     connect(m.fileAddAll, &QAction::triggered, this, &frmAlbumPrinter::AddAll);
     connect(m.fileViewFile, &QAction::triggered, this, &frmAlbumPrinter::ViewSelectedFile);
+
+    connect(m_printList, &PrintListPane::nothingRemoved, this,
+            &frmAlbumPrinter::updateSelectedFiles);
+    connect(m_printList->list(), &QAbstractItemView::doubleClicked, this,
+            &frmAlbumPrinter::ItemSetting);
     connect(m.listViewFile, &QAction::triggered, this, &frmAlbumPrinter::ViewListFile);
     connect(m.listItemSetting, &QAction::triggered, this, &frmAlbumPrinter::ItemSetting);
     connect(m.listUp, &QAction::triggered, this, &frmAlbumPrinter::Up);
@@ -69,7 +80,23 @@ void frmAlbumPrinter::connectCommands()
     connect(m.listRemoveAll, &QAction::triggered, this, &frmAlbumPrinter::RemoveAll);
     connect(m.listInsertBlank, &QAction::triggered, this, &frmAlbumPrinter::InsertBlank);
 
-    // Edit menu.
+    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateSelectedFiles);
+    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateTitle);
+    // The stored default layout is the one the dialogs last left; an undone
+    // layout change takes it back too.
+    connect(m_model, &PrintListModel::layoutRestored, this, [this] { m_dc->SaveSetting(); });
+
+    connect(m_region, &SplitRegion::dragFinished, this, [](int position) {
+        WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterLeft"), position);
+    });
+    connect(m_regionRight, &SplitRegion::dragFinished, this, [](int position) {
+        WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterTop"), position);
+    });
+}
+
+void frmAlbumPrinter::connectEditCommands()
+{
+    const AlbumPrinterMenus &m = *m_menus;
     QUndoStack *steps = m_model->undoStack();
     connect(m.undo, &QAction::triggered, this, [this, steps] {
         steps->undo();
@@ -83,108 +110,76 @@ void frmAlbumPrinter::connectCommands()
     m.redo->setEnabled(false);
     connect(steps, &QUndoStack::canUndoChanged, m.undo, &QAction::setEnabled);
     connect(steps, &QUndoStack::canRedoChanged, m.redo, &QAction::setEnabled);
+    connect(steps, &QUndoStack::cleanChanged, this, &frmAlbumPrinter::updateTitle);
     connect(m.insertBlank, &QAction::triggered, this, &frmAlbumPrinter::InsertBlank);
     connect(m.deleteRows, &QAction::triggered, this, &frmAlbumPrinter::Remove);
+}
 
-    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateSelectedFiles);
-    connect(m_model, &PrintListModel::changed, this, &frmAlbumPrinter::updateTitle);
-    connect(steps, &QUndoStack::cleanChanged, this, &frmAlbumPrinter::updateTitle);
-    // The stored default layout is the one the dialogs last left; an undone
-    // layout change takes it back too.
-    connect(m_model, &PrintListModel::layoutRestored, this, [this] { m_dc->SaveSetting(); });
-    connect(m_list, &PrintListBox::currentRowChanged, this, &frmAlbumPrinter::showListRowPreview);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &frmAlbumPrinter::ItemSetting);
-
-    connect(m_files, &lvFile::clicked, this, &frmAlbumPrinter::showSelectedFilePreview);
-    connect(m_files, &lvFile::doubleClicked, this,
-            [this] { m_model->appendFromFolder(folder(), m_files->FileName()); });
-    connect(m_files, &lvFile::pathChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
-    connect(m_files, &lvFile::patternChanged, this, &frmAlbumPrinter::updateFilesOnDisk);
-    connect(m_files, &lvFile::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            Add();
-    });
-    connect(m_files, &lvFile::mouseDown, this,
-            [this](Qt::MouseButton pressed, Qt::KeyboardModifiers, int, int) {
-                if (pressed == Qt::RightButton)
-                    m_menus->filePopup->popup(QCursor::pos());
-            });
-
-    connect(m_region, &SplitRegion::dragFinished, this, [](int position) {
-        WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterLeft"), position);
-    });
-    connect(m_regionRight, &SplitRegion::dragFinished, this, [](int position) {
-        WriteIntSetting(QStringLiteral("AlbumPrinter"), QStringLiteral("SplitterTop"), position);
-    });
-    connect(m_drives, &DriveList::driveChosen, this, &frmAlbumPrinter::chooseDrive);
-    connect(m_folders, &FolderList::changed, this, &frmAlbumPrinter::changeFolder);
-
-    // File menu and its toolbar buttons.
+void frmAlbumPrinter::connectFileCommands()
+{
+    const AlbumPrinterMenus &m = *m_menus;
+    // The toolbar shows the same actions, so a button and its menu entry
+    // are one command with one state.
     connect(m.open, &QAction::triggered, this, &frmAlbumPrinter::Open);
-    connect(m.tbOpenFile, &QAction::triggered, this, &frmAlbumPrinter::Open);
     connect(m.save, &QAction::triggered, this, &frmAlbumPrinter::Save);
     connect(m.saveAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
-    connect(m.tbSaveFileAs, &QAction::triggered, this, &frmAlbumPrinter::SaveAs);
     connect(m.printerSetup, &QAction::triggered, this, &frmAlbumPrinter::PrinterSetup);
     connect(m.print, &QAction::triggered, this, &frmAlbumPrinter::Print);
-    connect(m.tbPrint, &QAction::triggered, this, &frmAlbumPrinter::Print);
     connect(m.preview, &QAction::triggered, this, &frmAlbumPrinter::Preview);
-    connect(m.tbPreview, &QAction::triggered, this, &frmAlbumPrinter::Preview);
     connect(m.refresh, &QAction::triggered, this, &frmAlbumPrinter::Refresh);
     connect(m.close, &QAction::triggered, this, &QWidget::close);
     connect(m.exit, &QAction::triggered, this, &frmAlbumPrinter::Exit);
+}
 
+void frmAlbumPrinter::connectFilters()
+{
+    const AlbumPrinterMenus &m = *m_menus;
     ConnectFileTypesMenu({m.fileTypesMenu, m.allFileTypes, m.fileTypes}, this,
-                         [this](const QString &pattern) { applyPattern(pattern); });
+                         [this](const QString &pattern) { m_browse->applyPattern(pattern); });
     for (QAction *toggle : {m.tbBitmap, m.tbGif, m.tbJpeg, m.tbIcon})
         connect(toggle, &QAction::triggered, this, &frmAlbumPrinter::applyFileTypeButtons);
+    ConnectFavoriteMenus(m.tbAddFavoriteFolders, m.addFavoriteMenu, m.removeFavoriteMenu,
+                         m_browse->drives(), m_browse->folders());
+}
 
+void frmAlbumPrinter::connectLayoutCommands()
+{
+    const AlbumPrinterMenus &m = *m_menus;
     connect(m.inch, &QAction::triggered, this, [this] { SetScale(Unit::Inch); });
     connect(m.cm, &QAction::triggered, this, [this] { SetScale(Unit::Centimetre); });
     connect(m.setAllAsDefault, &QAction::triggered, this, [this] {
         m_model->applyDefaultsToAll();
-        m_filePreview->update();
-        m_listPreview->update();
+        layoutChanged();
     });
-
-    // Favourite folders.
-    ConnectFavoriteMenus(m.tbAddFavoriteFolders, m.addFavoriteMenu, m.removeFavoriteMenu, m_drives,
-                         m_folders);
-
-    // Layout dialogs and templates.
     connect(m.layout, &QAction::triggered, this, [this] { openLayoutDialog(SetDefaultLayout); });
-    for (QAction *a : {m.loadSaveLayout, m.tbLoadSaveLayout})
-        connect(a, &QAction::triggered, this, [this] { openLayoutDialog(LoadSaveLayout); });
-    for (QAction *a : {m.layoutWizard, m.tbLayoutWizard})
-        connect(a, &QAction::triggered, this, [this] { openLayoutDialog(SetViaLayoutWizard); });
+    connect(m.loadSaveLayout, &QAction::triggered, this,
+            [this] { openLayoutDialog(LoadSaveLayout); });
+    connect(m.layoutWizard, &QAction::triggered, this,
+            [this] { openLayoutDialog(SetViaLayoutWizard); });
     connect(m.templatesMenu, &QMenu::aboutToShow, this, &frmAlbumPrinter::fillTemplates);
     connect(m.templatesMenu, &QMenu::triggered, this,
             [this](QAction *entry) { applyTemplate(EntryText(entry)); });
+}
 
-    // Other windows.
+void frmAlbumPrinter::connectOtherWindows()
+{
+    const AlbumPrinterMenus &m = *m_menus;
     connect(m.slideShowShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
     connect(m.slideShowSetting, &QAction::triggered, this, &frmAlbumPrinter::showSlideShowSetting);
-    connect(m.tbSlideShow, &QAction::triggered, this, &frmAlbumPrinter::showSlideShow);
     connect(m.albumViewer, &QAction::triggered, this,
-            [this] { showWindow(WindowName::AlbumViewer); });
-    connect(m.tbAlbumViewer, &QAction::triggered, this,
             [this] { showWindow(WindowName::AlbumViewer); });
     connect(m.albumToolbar, &QAction::triggered, this, [this] { showWindow(WindowName::Toolbar); });
     connect(m.content, &QAction::triggered, this, &frmAlbumPrinter::openHelp);
-    connect(m.tbHelp, &QAction::triggered, this, &frmAlbumPrinter::openHelp);
     connect(m.about, &QAction::triggered, this, [this] {
         if (auto *about = m_registry ? m_registry->loadAs<QDialog>(WindowName::About) : nullptr)
             about->exec();
     });
     connect(m.tbImageViewer, &QAction::triggered, this, [this] {
-        if (focusWidget() == m_list)
+        if (focusWidget() == m_printList->list())
             ViewListFile();
         else
             ViewSelectedFile();
     });
-
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
-        connect(menu, &QMenu::aboutToShow, this, &frmAlbumPrinter::updateCommandStates);
 }
 
 void frmAlbumPrinter::updateCommandStates()
@@ -197,10 +192,8 @@ void frmAlbumPrinter::updateCommandStates()
     m.listViewFile->setEnabled(viewer);
     m.fileViewFile->setEnabled(viewer);
     m.tbImageViewer->setEnabled(viewer);
-    for (QAction *a : {m.albumViewer, m.tbAlbumViewer})
-        a->setEnabled(registered(WindowName::AlbumViewer));
-    for (QAction *a : {m.slideShowShow, m.tbSlideShow})
-        a->setEnabled(registered(WindowName::SlideShow));
+    m.albumViewer->setEnabled(registered(WindowName::AlbumViewer));
+    m.slideShowShow->setEnabled(registered(WindowName::SlideShow));
     m.slideShowSetting->setEnabled(registered(WindowName::SlideShowSetting));
     m.albumToolbar->setEnabled(registered(WindowName::Toolbar));
 
@@ -212,121 +205,77 @@ void frmAlbumPrinter::updateCommandStates()
 
 void frmAlbumPrinter::Add()
 {
-    QStringList names;
-    for (int index : m_files->SelectedIndexes())
-        names.append(m_files->List(index));
-    m_model->insertFromFolder(-1, folder(), names);
+    m_printList->add(m_browse->folder(), m_browse->selectedNames());
     updateSelectedFiles();
 }
 
 void frmAlbumPrinter::AddAll()
 {
-    QStringList names;
-    const int count = m_files->ListCount();
-    for (int i = 0; i < count; ++i)
-        names.append(m_files->List(i));
     // One step, so a single undo takes the whole folder back out.
-    m_model->insertFromFolder(-1, folder(), names);
+    m_printList->add(m_browse->folder(), m_browse->allNames());
     updateSelectedFiles();
 }
 
 void frmAlbumPrinter::AddBlank()
 {
-    m_model->appendBlank();
+    m_printList->addBlank();
 }
 
 void frmAlbumPrinter::InsertBlank()
 {
-    const QList<int> rows = m_list->selectedRows();
-    const int row = rows.isEmpty() ? m_model->rowCount() : rows.last() + 1;
-    {
-        const QSignalBlocker blocker(m_list);
-        m_model->insertBlank(row);
-        m_list->setCurrentRow(row);
-    }
-    showListRowPreview(row);
+    m_printList->insertBlank();
 }
 
 void frmAlbumPrinter::Remove()
 {
-    const QList<int> rows = m_list->selectedRows();
-    if (rows.isEmpty()) {
+    if (!m_printList->remove())
         updateSelectedFiles();
-        return;
-    }
-    {
-        const QSignalBlocker blocker(m_list);
-        m_model->remove(rows);
-        // The row that took the first one's place, or the new last row.
-        m_list->setCurrentRow(qMin(rows.first(), m_model->rowCount() - 1));
-    }
-    showListRowPreview(m_list->currentRow());
 }
 
 void frmAlbumPrinter::RemoveAll()
 {
-    {
-        const QSignalBlocker blocker(m_list);
-        m_model->removeAll();
-    }
-    showListRowPreview(-1);
+    m_printList->removeAll();
 }
 
 void frmAlbumPrinter::Up()
 {
-    const int row = m_list->selectedRow();
-    const QSignalBlocker blocker(m_list);
-    if (m_model->moveUp(row))
-        m_list->setCurrentRow(row - 1);
+    m_printList->up();
 }
 
 void frmAlbumPrinter::Down()
 {
-    const int row = m_list->selectedRow();
-    const QSignalBlocker blocker(m_list);
-    if (m_model->moveDown(row))
-        m_list->setCurrentRow(row + 1);
+    m_printList->down();
 }
 
 void frmAlbumPrinter::ItemSetting()
 {
-    m_model->editItem(m_list->selectedRow(), [this](Doc &doc, int position) {
+    m_model->editItem(m_printList->list()->selectedRow(), [this](Doc &doc, int position) {
         return ShowItemSetting(this, doc, position);
     });
 }
 
 void frmAlbumPrinter::ViewListFile()
 {
-    const int row = m_list->selectedRow();
-    if (row < 0 || m_model->isBlank(row))
-        return;
-    openViewer(m_model->rowText(row).trimmed());
+    const QString picture = m_printList->selectedPicture();
+    if (!picture.isEmpty())
+        openViewer(picture);
 }
 
 void frmAlbumPrinter::ViewSelectedFile()
 {
-    if (m_files->ListIndex() >= 0)
-        openViewer((folder() + m_files->FileName()).trimmed());
+    const lvFile *files = m_browse->files();
+    if (files->ListIndex() >= 0)
+        openViewer((m_browse->folder() + files->FileName()).trimmed());
+}
+
+void frmAlbumPrinter::Refresh()
+{
+    m_browse->refresh();
 }
 
 void frmAlbumPrinter::AppendPicture(const QString &folder, const QString &fileName)
 {
     m_model->appendFromFolder(folder, fileName);
-}
-
-bool frmAlbumPrinter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
-        // The right button opens the pop-up on the current selection.
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::RightButton) {
-            m_menus->listPopup->popup(mouse->globalPosition().toPoint());
-            return true;
-        }
-    }
-    if (watched == m_list && event->type() == QEvent::ContextMenu)
-        return true;
-    return QMainWindow::eventFilter(watched, event);
 }
 
 // File commands -------------------------------------------------------------------
@@ -460,18 +409,7 @@ void frmAlbumPrinter::applyFileTypeButtons()
     buttons.gif = m.tbGif->isChecked();
     buttons.jpeg = m.tbJpeg->isChecked();
     buttons.icon = m.tbIcon->isChecked();
-    applyPattern(buttons.pattern());
-}
-
-void frmAlbumPrinter::applyPattern(const QString &pattern)
-{
-    if (pattern.isEmpty()) {
-        m_files->setEnabled(false);
-        return;
-    }
-    m_files->setEnabled(true);
-    BusyPointer busy;
-    m_files->setPattern(pattern);
+    m_browse->applyPattern(buttons.pattern());
 }
 
 // Favourites and templates ---------------------------------------------------------
@@ -508,8 +446,8 @@ void frmAlbumPrinter::layoutChanged()
 {
     // Previews are drawn from the items, which now carry the layout; the
     // rows were told by the list itself.
-    m_filePreview->update();
-    m_listPreview->update();
+    m_browse->preview()->update();
+    m_printList->preview()->update();
 }
 
 void frmAlbumPrinter::followUndoStack()
@@ -517,7 +455,7 @@ void frmAlbumPrinter::followUndoStack()
     const bool inches = m_doc->PrintScale() == Unit::Inch;
     m_menus->inch->setChecked(inches);
     m_menus->cm->setChecked(!inches);
-    showListRowPreview(m_list->selectedRow());
+    m_printList->showRowPreview(m_printList->list()->selectedRow());
     layoutChanged();
 }
 

@@ -2,7 +2,6 @@
 #include "DocSetting.h"
 
 #include "PrinterOrientation.h"
-#include "SettingsStore.h"
 #include "Units.h"
 #include "ValueForms.h"
 
@@ -70,9 +69,9 @@ bool DocSetting::LetDOCFileSetting(const QString &tag, const QString &value)
     return r != Let::Bad;
 }
 
-void DocSetting::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
+void DocSetting::GetRegSetting(const StoredSection &section, QStringList *badKeys)
 {
-    const SectionReader r(app, section, badKeys);
+    const SectionReader r(section, badKeys);
     m_spacingX = r.real(QStringLiteral("SpacingX"), 0.1f);
     m_spacingY = r.real(QStringLiteral("SpacingY"), 0.1f);
     m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
@@ -81,15 +80,14 @@ void DocSetting::GetRegSetting(const QString &app, const QString &section, QStri
     m_vAlignment = r.integer(QStringLiteral("VAlignment"), 1);
 }
 
-void DocSetting::SaveRegSetting(const QString &app, const QString &section,
-                                const QLocale &locale) const
+void DocSetting::SaveRegSetting(StoredSection &section, const QLocale &locale) const
 {
-    WriteSetting(app, section, QStringLiteral("SpacingX"), Real(m_spacingX, locale));
-    WriteSetting(app, section, QStringLiteral("SpacingY"), Real(m_spacingY, locale));
-    WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));
-    WriteSetting(app, section, QStringLiteral("Orientation"), Int(m_orientation));
-    WriteSetting(app, section, QStringLiteral("HAlignment"), Int(m_hAlignment));
-    WriteSetting(app, section, QStringLiteral("VAlignment"), Int(m_vAlignment));
+    section.set(QStringLiteral("SpacingX"), Real(m_spacingX, locale));
+    section.set(QStringLiteral("SpacingY"), Real(m_spacingY, locale));
+    section.set(QStringLiteral("PrintScale"), Int(m_printScale));
+    section.set(QStringLiteral("Orientation"), Int(m_orientation));
+    section.set(QStringLiteral("HAlignment"), Int(m_hAlignment));
+    section.set(QStringLiteral("VAlignment"), Int(m_vAlignment));
 }
 
 } // namespace kelvora

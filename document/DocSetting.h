@@ -13,6 +13,8 @@
 
 namespace kelvora {
 
+class StoredSection;
+
 // Page-level settings of a document: gaps, block alignment, orientation and
 // the document's unit code.
 class DocSetting
@@ -50,9 +52,8 @@ public:
     // Persistence. LetDOCFileSetting takes the whole tag line.
     QString GetDOCFileSetting(const QLocale &locale = QLocale::system()) const;
     bool LetDOCFileSetting(const QString &tag, const QString &value);
-    void GetRegSetting(const QString &app, const QString &section, QStringList *badKeys = nullptr);
-    void SaveRegSetting(const QString &app, const QString &section,
-                        const QLocale &locale = QLocale::system()) const;
+    void GetRegSetting(const StoredSection &section, QStringList *badKeys = nullptr);
+    void SaveRegSetting(StoredSection &section, const QLocale &locale = QLocale::system()) const;
 
 private:
     std::shared_ptr<DocContext> m_context;

@@ -2,7 +2,6 @@
 #include "HeaderFooter.h"
 
 #include "RegionalFormat.h"
-#include "SettingsStore.h"
 #include "TextMeasurer.h"
 #include "Units.h"
 #include "ValueForms.h"
@@ -82,19 +81,18 @@ bool HeaderFooter::LetDOCFileSetting(const QString &key, const QString &value)
     return r != Let::Bad;
 }
 
-void HeaderFooter::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
+void HeaderFooter::GetRegSetting(const StoredSection &section, QStringList *badKeys)
 {
-    const SectionReader r(app, section, badKeys);
+    const SectionReader r(section, badKeys);
     ReadTextKeys(r);
     m_style = r.code(QStringLiteral("Style"), None);
     m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
 }
 
-void HeaderFooter::SaveRegSetting(const QString &app, const QString &section,
-                                  const QLocale &locale) const
+void HeaderFooter::SaveRegSetting(StoredSection &section, const QLocale &locale) const
 {
-    SaveTextKeys(app, section, locale, ToCode(m_style));
-    WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));
+    SaveTextKeys(section, locale, ToCode(m_style));
+    section.set(QStringLiteral("PrintScale"), Int(m_printScale));
 }
 
 } // namespace kelvora

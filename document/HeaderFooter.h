@@ -14,6 +14,8 @@
 
 namespace kelvora {
 
+class StoredSection;
+
 // One line of text at the top or bottom of every page.
 class HeaderFooter : public TextStyle
 {
@@ -64,9 +66,8 @@ public:
     // Persistence. isHeader chooses the header prefix, else the footer's.
     QString GetDOCFileSetting(bool isHeader, const QLocale &locale = QLocale::system()) const;
     bool LetDOCFileSetting(const QString &key, const QString &value);
-    void GetRegSetting(const QString &app, const QString &section, QStringList *badKeys = nullptr);
-    void SaveRegSetting(const QString &app, const QString &section,
-                        const QLocale &locale = QLocale::system()) const;
+    void GetRegSetting(const StoredSection &section, QStringList *badKeys = nullptr);
+    void SaveRegSetting(StoredSection &section, const QLocale &locale = QLocale::system()) const;
 
 private:
     std::shared_ptr<DocContext> m_context;

@@ -4,7 +4,6 @@
 #include "DateTakenReader.h"
 #include "PhotoItem.h"
 #include "RegionalFormat.h"
-#include "SettingsStore.h"
 #include "TextMeasurer.h"
 #include "Units.h"
 #include "ValueForms.h"
@@ -170,9 +169,9 @@ bool ItemLabel::LetDOCFileSetting(const QString &key, const QString &value)
     return r != Let::Bad;
 }
 
-void ItemLabel::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
+void ItemLabel::GetRegSetting(const StoredSection &section, QStringList *badKeys)
 {
-    const SectionReader r(app, section, badKeys);
+    const SectionReader r(section, badKeys);
     ReadTextKeys(r);
     m_style = r.code(QStringLiteral("Style"), FileNameOnly);
     m_labelPosition = r.code(QStringLiteral("LabelPosition"), Below);
@@ -180,13 +179,12 @@ void ItemLabel::GetRegSetting(const QString &app, const QString &section, QStrin
     m_printScale = r.code(QStringLiteral("PrintScale"), Unit::Inch);
 }
 
-void ItemLabel::SaveRegSetting(const QString &app, const QString &section,
-                               const QLocale &locale) const
+void ItemLabel::SaveRegSetting(StoredSection &section, const QLocale &locale) const
 {
-    SaveTextKeys(app, section, locale, ToCode(m_style));
-    WriteSetting(app, section, QStringLiteral("LabelPosition"), Int(m_labelPosition));
-    WriteSetting(app, section, QStringLiteral("LabelHeight"), Real(m_storedLabelHeight, locale));
-    WriteSetting(app, section, QStringLiteral("PrintScale"), Int(m_printScale));
+    SaveTextKeys(section, locale, ToCode(m_style));
+    section.set(QStringLiteral("LabelPosition"), Int(m_labelPosition));
+    section.set(QStringLiteral("LabelHeight"), Real(m_storedLabelHeight, locale));
+    section.set(QStringLiteral("PrintScale"), Int(m_printScale));
 }
 
 void ItemLabel::CopyFrom(const ItemLabel &other)

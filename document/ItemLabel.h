@@ -12,6 +12,8 @@
 
 namespace kelvora {
 
+class StoredSection;
+
 class PhotoItem;
 
 // The line of text printed with a picture. Owned by its PhotoItem; Parent
@@ -87,9 +89,8 @@ public:
     bool LetDOCFileSetting(const QString &key, const QString &value);
     // Missing keys take their defaults; keys whose values do not convert
     // take their defaults too and are appended to badKeys.
-    void GetRegSetting(const QString &app, const QString &section, QStringList *badKeys = nullptr);
-    void SaveRegSetting(const QString &app, const QString &section,
-                        const QLocale &locale = QLocale::system()) const;
+    void GetRegSetting(const StoredSection &section, QStringList *badKeys = nullptr);
+    void SaveRegSetting(StoredSection &section, const QLocale &locale = QLocale::system()) const;
 
     // Copies every value except Parent.
     void CopyFrom(const ItemLabel &other);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PhotoItem.h"
 
-#include "SettingsStore.h"
 #include "Units.h"
 #include "ValueForms.h"
 
@@ -184,11 +183,11 @@ bool PhotoItem::LetDOCFileSetting(const QString &key, const QString &value)
     return r != Let::Bad;
 }
 
-void PhotoItem::GetRegSetting(const QString &app, const QString &section, QStringList *badKeys)
+void PhotoItem::GetRegSetting(const StoredSection &section, QStringList *badKeys)
 {
     // Stored values were valid when saved: they are taken as they are,
     // without the clamping of the size setters.
-    const SectionReader r(app, section, badKeys);
+    const SectionReader r(section, badKeys);
     m_frame = r.boolean(QStringLiteral("Frame"), false);
     m_frameType = r.integer(QStringLiteral("FrameType"), 0);
     m_frameExtend = r.real(QStringLiteral("FrameExtend"), 3.0f);
@@ -207,11 +206,10 @@ void PhotoItem::GetRegSetting(const QString &app, const QString &section, QStrin
     m_shadowColor = r.integer(QStringLiteral("ShadowColor"), 5592405);
 }
 
-void PhotoItem::SaveRegSetting(const QString &app, const QString &section,
-                               const QLocale &locale) const
+void PhotoItem::SaveRegSetting(StoredSection &section, const QLocale &locale) const
 {
     auto put = [&](const char *key, const QString &value) {
-        WriteSetting(app, section, QLatin1String(key), value);
+        section.set(QLatin1String(key), value);
     };
     put("Frame", Bool(m_frame));
     put("FrameType", Int(m_frameType));

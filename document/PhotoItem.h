@@ -15,6 +15,8 @@
 
 namespace kelvora {
 
+class StoredSection;
+
 // One cell of the print list (a picture or a blank cell), and the document's
 // default item. Owns its label.
 class PhotoItem
@@ -129,9 +131,8 @@ public:
     // False only when a known key's value does not convert (nothing is set).
     // Sizes and Style are stored as read, without the setters' clamping.
     bool LetDOCFileSetting(const QString &key, const QString &value);
-    void GetRegSetting(const QString &app, const QString &section, QStringList *badKeys = nullptr);
-    void SaveRegSetting(const QString &app, const QString &section,
-                        const QLocale &locale = QLocale::system()) const;
+    void GetRegSetting(const StoredSection &section, QStringList *badKeys = nullptr);
+    void SaveRegSetting(StoredSection &section, const QLocale &locale = QLocale::system()) const;
 
     // Copies every value, the label's included; keeps this item's context
     // and label object.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextStyle.h"
 
-#include "SettingsStore.h"
 #include "ValueForms.h"
 
 namespace kelvora {
@@ -39,15 +38,15 @@ Let TextStyle::LetTextKey(const QString &key, const QString &value)
     return Let::Unknown;
 }
 
-void TextStyle::SaveTextKeys(const QString &app, const QString &section, const QLocale &locale,
+void TextStyle::SaveTextKeys(StoredSection &section, const QLocale &locale,
                              std::int32_t styleCode) const
 {
-    SaveFont(app, section, m_font, locale);
-    WriteSetting(app, section, QStringLiteral("FontColor"), Int(m_fontColor));
-    WriteSetting(app, section, QStringLiteral("Text"), m_caption);
-    WriteSetting(app, section, QStringLiteral("Alignment"), Int(m_alignment));
-    WriteSetting(app, section, QStringLiteral("Style"), Int(styleCode));
-    WriteSetting(app, section, QStringLiteral("Spacing"), Real(m_spacing, locale));
+    SaveFont(section, m_font, locale);
+    section.set(QStringLiteral("FontColor"), Int(m_fontColor));
+    section.set(QStringLiteral("Text"), m_caption);
+    section.set(QStringLiteral("Alignment"), Int(m_alignment));
+    section.set(QStringLiteral("Style"), Int(styleCode));
+    section.set(QStringLiteral("Spacing"), Real(m_spacing, locale));
 }
 
 void TextStyle::ReadTextKeys(const SectionReader &reader)

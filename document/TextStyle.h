@@ -9,6 +9,8 @@
 
 namespace kelvora {
 
+class StoredSection;
+
 namespace ValueForms {
 class Block;
 class SectionReader;
@@ -46,8 +48,7 @@ protected:
     void AddTextKeys(ValueForms::Block &block, const QLocale &locale, std::int32_t styleCode) const;
     // Unknown for a key that is not one of them; Style is the owner's.
     ValueForms::Let LetTextKey(const QString &key, const QString &value);
-    void SaveTextKeys(const QString &app, const QString &section, const QLocale &locale,
-                      std::int32_t styleCode) const;
+    void SaveTextKeys(StoredSection &section, const QLocale &locale, std::int32_t styleCode) const;
     // Every key but Style.
     void ReadTextKeys(const ValueForms::SectionReader &reader);
 

@@ -2,7 +2,6 @@
 #include "ValueForms.h"
 
 #include "FontDesc.h"
-#include "SettingsStore.h"
 #include "ValueText.h"
 
 #include <cmath>
@@ -84,17 +83,15 @@ bool ToBool(const QString &text, bool *out)
 
 QString SectionReader::raw(const QString &key, bool *present) const
 {
-    // A value no writer produces marks a missing key.
-    static const QString missing = QStringLiteral("\x01missing\x01");
-    const QString value = ReadSetting(m_app, m_section, key, missing);
-    *present = value != missing;
-    return *present ? value : QString();
+    const std::optional<QString> value = m_section.value(key);
+    *present = value.has_value();
+    return value.value_or(QString());
 }
 
 void SectionReader::bad(const QString &key) const
 {
     if (m_badKeys)
-        m_badKeys->append(m_section + QLatin1Char('\\') + key);
+        m_badKeys->append(m_section.name() + QLatin1Char('\\') + key);
 }
 
 QString SectionReader::text(const QString &key, const QString &defaultValue) const
@@ -173,15 +170,14 @@ Let LetFont(FontDesc &font, const QString &key, const QString &value)
     return Let::Unknown;
 }
 
-void SaveFont(const QString &app, const QString &section, const FontDesc &font,
-              const QLocale &locale)
+void SaveFont(StoredSection &section, const FontDesc &font, const QLocale &locale)
 {
-    WriteSetting(app, section, QStringLiteral("FontName"), font.Name);
-    WriteSetting(app, section, QStringLiteral("FontSize"), Size(font.Size, locale));
-    WriteSetting(app, section, QStringLiteral("FontBold"), Bool(font.Bold));
-    WriteSetting(app, section, QStringLiteral("FontItalic"), Bool(font.Italic));
-    WriteSetting(app, section, QStringLiteral("FontStrikethrough"), Bool(font.Strikethrough));
-    WriteSetting(app, section, QStringLiteral("FontUnderline"), Bool(font.Underline));
+    section.set(QStringLiteral("FontName"), font.Name);
+    section.set(QStringLiteral("FontSize"), Size(font.Size, locale));
+    section.set(QStringLiteral("FontBold"), Bool(font.Bold));
+    section.set(QStringLiteral("FontItalic"), Bool(font.Italic));
+    section.set(QStringLiteral("FontStrikethrough"), Bool(font.Strikethrough));
+    section.set(QStringLiteral("FontUnderline"), Bool(font.Underline));
 }
 
 void ReadFont(const SectionReader &reader, FontDesc &font)

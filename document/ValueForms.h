@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Codes.h"
+#include "StoredSection.h"
 
 #include <QLocale>
 #include <QString>
@@ -74,8 +75,8 @@ private:
 class SectionReader
 {
 public:
-    SectionReader(const QString &app, const QString &section, QStringList *badKeys)
-        : m_app(app), m_section(section), m_badKeys(badKeys)
+    SectionReader(const StoredSection &section, QStringList *badKeys)
+        : m_section(section), m_badKeys(badKeys)
     {}
     QString text(const QString &key, const QString &defaultValue) const;
     std::int32_t integer(const QString &key, std::int32_t defaultValue) const;
@@ -91,8 +92,7 @@ private:
     QString raw(const QString &key, bool *present) const;
     void bad(const QString &key) const;
 
-    QString m_app;
-    QString m_section;
+    const StoredSection &m_section;
     QStringList *m_badKeys;
 };
 
@@ -100,8 +100,7 @@ private:
 // labels share, in their written order.
 void AddFont(Block &block, const FontDesc &font, const QLocale &locale);
 Let LetFont(FontDesc &font, const QString &key, const QString &value);
-void SaveFont(const QString &app, const QString &section, const FontDesc &font,
-              const QLocale &locale);
+void SaveFont(StoredSection &section, const FontDesc &font, const QLocale &locale);
 void ReadFont(const SectionReader &reader, FontDesc &font);
 
 // Applies a converted value through the setter; Bad when it does not convert.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileTypes.h"
 
+#include <QtGlobal>
+
 namespace kelvora {
 
 const QList<FileType> &FileTypeTable()
@@ -28,6 +30,29 @@ const QList<FileType> &FileTypeTable()
          QStringLiteral("*.dng;*.cr2;*.cr3;*.nef;*.arw;*.orf;*.rw2;*.raf;*.pef;")},
     };
     return table;
+}
+
+QStringList FileType::extensions() const
+{
+    QStringList result;
+    for (const QString &pattern : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        result.append(pattern.mid(2).toLower());
+    return result;
+}
+
+const FileType &FileTypeNamed(QStringView name)
+{
+    for (const FileType &type : FileTypeTable()) {
+        if (type.name == name)
+            return type;
+    }
+    qFatal("no file type named %s", qPrintable(name.toString()));
+}
+
+bool IsJpegExtension(QStringView extension)
+{
+    static const QStringList jpeg = FileTypeNamed(u"JPEG").extensions();
+    return jpeg.contains(extension);
 }
 
 bool IsPictureFile(const QString &path)

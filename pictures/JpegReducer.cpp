@@ -2,6 +2,7 @@
 #include "JpegReducer.h"
 
 #include "AreaShrinker.h"
+#include "FileTypes.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
 
@@ -21,8 +22,7 @@ bool HasJpegExtension(const QString &path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot < 0)
         return false;
-    const QString ext = path.mid(dot + 1).toLower();
-    return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
+    return IsJpegExtension(path.mid(dot + 1).toLower());
 }
 
 struct ErrorManager

@@ -2,12 +2,12 @@
 #include "PictureBackends.h"
 
 #include "EpsBackend.h"
+#include "FormatBackends.h"
 #include "MagickBackend.h"
 #include "PictureLimits.h"
 #include "PictureScaling.h"
 #include "QtImageBackend.h"
 #include "RawBackend.h"
-#include "formats/FormatBackends.h"
 
 #include <QCoreApplication>
 #include <QFile>

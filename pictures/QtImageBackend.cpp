@@ -2,6 +2,7 @@
 #include "QtImageBackend.h"
 
 #include "ColorCount.h"
+#include "FileTypes.h"
 #include "JpegReducer.h"
 #include "PictureLimits.h"
 #include "PictureMetadata.h"
@@ -14,12 +15,6 @@
 
 namespace kelvora {
 namespace {
-
-bool IsJpegExtension(const QString &extension)
-{
-    return extension == u"jpg" || extension == u"jpeg" || extension == u"jfif" ||
-           extension == u"jpe";
-}
 
 bool IsIndexed(QImage::Format format)
 {
@@ -77,11 +72,13 @@ QString QtImageBackend::name() const
 
 bool QtImageBackend::canRead(const QString &extension, const QByteArray &) const
 {
-    static const QStringList extensions = {
-        QStringLiteral("bmp"), QStringLiteral("rle"),  QStringLiteral("dib"),
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jfif"),
-        QStringLiteral("jpe"), QStringLiteral("png"),  QStringLiteral("gif"),
-        QStringLiteral("tif"), QStringLiteral("tiff")};
+    static const QStringList extensions = [] {
+        QStringList all;
+        for (QStringView type : {u"Windows Bitmap", u"JPEG", u"Portable Network Graphic", u"GIF",
+                                 u"Tagged Image File Format"})
+            all += FileTypeNamed(type).extensions();
+        return all;
+    }();
     return extensions.contains(extension);
 }
 

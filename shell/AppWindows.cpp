@@ -13,11 +13,12 @@
 
 namespace kelvora {
 
-void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs, PrinterSystem &printers)
+void RegisterAppWindows(WindowRegistry &registry, ShellVerbRemoval &verbs, PrinterSystem &printers,
+                        const PrinterPresence &presence)
 {
     RegisterToolbarWindow(registry);
     RegisterAlbumPrinterWindow(registry, printers);
-    RegisterAlbumViewerWindow(registry);
+    RegisterAlbumViewerWindow(registry, presence);
     RegisterImageViewerWindows(registry);
 
     WindowRegistry *owner = &registry;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "PrinterPresence.h"
 
 #include <QString>
 
@@ -9,14 +10,6 @@ namespace kelvora {
 
 class Messenger;
 class WindowRegistry;
-
-// Whether the system has somewhere to print to.
-class PrinterPresence
-{
-public:
-    virtual ~PrinterPresence() = default;
-    virtual bool isPrinterInstalled() const = 0;
-};
 
 // Turns one command line into an action: a window shown, a picture added to
 // the print list, a document opened, an image viewed or a slide show played.

@@ -1,31 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ShellVerbInterfaces.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace kelvora {
 
 class Messenger;
-
-// Puts the program's verbs on picture and document files in the desktop.
-// Returns one message per file that could not be written (naming the file
-// and the reason); empty when all went well.
-class ShellVerbRegistrar
-{
-public:
-    virtual ~ShellVerbRegistrar() = default;
-    virtual QStringList RegisterShellVerbs() = 0;
-};
-
-// Takes the program's verbs off the desktop again (the About box's uninstall);
-// returns messages as above.
-class ShellVerbRemoval
-{
-public:
-    virtual ~ShellVerbRemoval() = default;
-    virtual QStringList RemoveShellVerbs() = 0;
-};
 
 // Registers again when the program moved or changed version since the last
 // registration, and remembers what it registered ("Path", then "V").

@@ -158,13 +158,12 @@ int main(int argc, char *argv[])
         [](const QString &text) { ShowMessage(nullptr, MessageIcon::Critical, text); });
 
     DesktopShellVerbs shellVerbs = DesktopShellVerbs::ForThisProgram();
-    WindowRegistry registry;
-    WindowRegistry::setInstance(&registry);
     // Before any window: the document control reads the paper from it.
     QtPrinterSystem &systemPrinters = InstallSystemPrinters();
-    RegisterAppWindows(registry, shellVerbs, systemPrinters);
-
     SystemPrinters printers(systemPrinters);
+    WindowRegistry registry;
+    RegisterAppWindows(registry, shellVerbs, systemPrinters, printers);
+
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 

@@ -435,99 +435,128 @@ int dpiFrom(int pixels, float length, quint32 unit)
     return dpi >= 1 && dpi < 100000 ? int(std::lround(dpi)) : 0;
 }
 
-} // namespace
+const QString DamagedText = QStringLiteral("The FlashPix picture is damaged.");
 
-FlashPixReader::Result FlashPixReader::read(const QByteArray &file, QSize wanted)
+void InitialiseGsfOnce()
 {
-    Result result;
     static const bool initialised = [] {
         gsf_init();
         return true;
     }();
     Q_UNUSED(initialised);
+}
 
-    GRef<GsfInput> source(gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()),
-                                               file.size(), FALSE));
-    GError *gerror = nullptr;
-    GRef<GsfInfile> root(source ? gsf_infile_msole_new(source.get(), &gerror) : nullptr);
-    if (gerror)
-        g_error_free(gerror);
-    if (!root) {
-        result.error = QStringLiteral("The file is not a readable compound document.");
-        return result;
-    }
-    GRef<GsfInput> storeInput(child(root.get(), "Data Object Store 000001"));
-    GsfInfile *store = asStorage(storeInput.get());
-    if (!store) {
-        result.error = QStringLiteral("The file holds no FlashPix picture.");
-        return result;
-    }
-    QByteArray contentsBytes;
-    {
-        GRef<GsfInput> contents(child(store, "\005Image Contents"));
-        if (contents)
-            readStream(contents.get(), &contentsBytes);
-    }
-    const PropertySet contents(contentsBytes);
+// The storage named "Resolution 000i" of the picture store.
+QByteArray ResolutionName(int index)
+{
+    return QStringLiteral("Resolution %1").arg(index, 4, 10, QLatin1Char('0')).toLatin1();
+}
 
-    QList<Level> levels;
+PropertySet ReadImageContents(GsfInfile *store)
+{
+    QByteArray bytes;
+    GRef<GsfInput> contents(child(store, "\005Image Contents"));
+    if (contents)
+        readStream(contents.get(), &bytes);
+    return PropertySet(bytes);
+}
+
+// Every resolution's header, smallest first. False when one that is there
+// cannot be read: a damaged file, which the others alone would pass for a
+// smaller picture.
+bool ReadLevels(GsfInfile *store, QList<Level> *levels)
+{
     for (int i = 0; i < kMaxResolutions; ++i) {
-        const QByteArray name =
-            QStringLiteral("Resolution %1").arg(i, 4, 10, QLatin1Char('0')).toLatin1();
-        GRef<GsfInput> levelInput(child(store, name.constData()));
+        GRef<GsfInput> levelInput(child(store, ResolutionName(i).constData()));
         GsfInfile *levelStorage = asStorage(levelInput.get());
         if (!levelStorage)
             continue;
         GRef<GsfInput> header(child(levelStorage, "Subimage 0000 Header"));
         Level level;
         level.index = i;
-        // A resolution that is there but unreadable means a damaged file; the
-        // others alone would pass for a smaller picture.
-        if (!header || !readStream(header.get(), &level.header) || !parseLevelHeader(&level)) {
-            result.error = QStringLiteral("The FlashPix picture is damaged.");
-            return result;
-        }
-        levels.append(level);
+        if (!header || !readStream(header.get(), &level.header) || !parseLevelHeader(&level))
+            return false;
+        levels->append(level);
     }
-    if (levels.isEmpty() ||
-        (contents.hasNumber(0x01000000) && contents.number(0x01000000) != quint32(levels.size()))) {
-        result.error = QStringLiteral("The FlashPix picture is damaged.");
-        return result;
-    }
-    std::sort(levels.begin(), levels.end(), [](const Level &a, const Level &b) {
+    std::sort(levels->begin(), levels->end(), [](const Level &a, const Level &b) {
         return qint64(a.width) * a.height < qint64(b.width) * b.height;
     });
-    const Level &highest = levels.last();
-    result.fullSize = QSize(highest.width, highest.height);
-    const QSize target = reducedSize(result.fullSize, wanted);
-    const Level *chosen = &highest;
-    for (const Level &l : levels) {
-        if (l.width >= target.width() && l.height >= target.height()) {
-            chosen = &l;
-            break;
-        }
+    return true;
+}
+
+// The smallest level that covers target; the highest when none does.
+const Level &ChooseLevel(const QList<Level> &smallestFirst, QSize target)
+{
+    for (const Level &l : smallestFirst) {
+        if (l.width >= target.width() && l.height >= target.height())
+            return l;
     }
-    if (qint64(chosen->width) * chosen->height > kMaxPixels) {
+    return smallestFirst.last();
+}
+
+bool ReadLevelData(GsfInfile *store, int index, QByteArray *data)
+{
+    GRef<GsfInput> levelInput(child(store, ResolutionName(index).constData()));
+    GsfInfile *levelStorage = asStorage(levelInput.get());
+    GRef<GsfInput> dataInput(levelStorage ? child(levelStorage, "Subimage 0000 Data") : nullptr);
+    return dataInput && readStream(dataInput.get(), data);
+}
+
+// The picture's own count of resolutions, when it gives one, must match.
+bool LevelCountAgrees(const PropertySet &contents, const QList<Level> &levels)
+{
+    return !contents.hasNumber(0x01000000) || contents.number(0x01000000) == quint32(levels.size());
+}
+
+FlashPixReader::Result Failed(const QString &error)
+{
+    FlashPixReader::Result result;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+FlashPixReader::Result FlashPixReader::read(const QByteArray &file, QSize wanted)
+{
+    InitialiseGsfOnce();
+    GRef<GsfInput> source(gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()),
+                                               file.size(), FALSE));
+    GError *gerror = nullptr;
+    GRef<GsfInfile> root(source ? gsf_infile_msole_new(source.get(), &gerror) : nullptr);
+    if (gerror)
+        g_error_free(gerror);
+    if (!root)
+        return Failed(QStringLiteral("The file is not a readable compound document."));
+    GRef<GsfInput> storeInput(child(root.get(), "Data Object Store 000001"));
+    GsfInfile *store = asStorage(storeInput.get());
+    if (!store)
+        return Failed(QStringLiteral("The file holds no FlashPix picture."));
+
+    const PropertySet contents = ReadImageContents(store);
+    QList<Level> levels;
+    if (!ReadLevels(store, &levels) || levels.isEmpty() || !LevelCountAgrees(contents, levels))
+        return Failed(DamagedText);
+
+    const Level &highest = levels.last();
+    Result result;
+    result.fullSize = QSize(highest.width, highest.height);
+    const Level &chosen = ChooseLevel(levels, reducedSize(result.fullSize, wanted));
+    // The full size still goes back with these two errors.
+    if (qint64(chosen.width) * chosen.height > kMaxPixels) {
         result.error = QStringLiteral("The picture is too large.");
         return result;
     }
-
-    GRef<GsfInput> levelInput(child(store, QStringLiteral("Resolution %1")
-                                               .arg(chosen->index, 4, 10, QLatin1Char('0'))
-                                               .toLatin1()
-                                               .constData()));
-    GsfInfile *levelStorage = asStorage(levelInput.get());
     QByteArray data;
-    GRef<GsfInput> dataInput(levelStorage ? child(levelStorage, "Subimage 0000 Data") : nullptr);
-    if (!dataInput || !readStream(dataInput.get(), &data)) {
-        result.error = QStringLiteral("The FlashPix picture is damaged.");
+    if (!ReadLevelData(store, chosen.index, &data)) {
+        result.error = DamagedText;
         return result;
     }
-    if (!decodeLevel(*chosen, data, contents, &result.image, &result.error)) {
+    if (!decodeLevel(chosen, data, contents, &result.image, &result.error)) {
         result.image = QImage();
         return result;
     }
-    result.channels = chosen->channels;
+    result.channels = chosen.channels;
     const quint32 unit = contents.number(0x01000006, 0);
     result.dpiX = dpiFrom(highest.width, contents.real(0x01000005), unit);
     result.dpiY = dpiFrom(highest.height, contents.real(0x01000004), unit);

@@ -446,7 +446,7 @@ NumberBox *frmLayout::malformedBox() const
     return nullptr;
 }
 
-void frmLayout::accept()
+bool frmLayout::entriesAreAcceptable()
 {
     if (NumberBox *bad = malformedBox()) {
         m_tabs->setCurrentWidget(bad == m_sizeX || bad == m_sizeY ? m_tabs->widget(0)
@@ -454,38 +454,45 @@ void frmLayout::accept()
         ShowMessage(this, MessageIcon::Critical, QStringLiteral("Please enter a number."));
         bad->setFocus();
         bad->selectAll();
-        return;
+        return false;
     }
-    const float width = *m_sizeX->value();
-    const float height = *m_sizeY->value();
-    if (width == 0.0f || height == 0.0f) {
+    if (*m_sizeX->value() == 0.0f || *m_sizeY->value() == 0.0f) {
         ShowMessage(this, MessageIcon::Critical,
                     QStringLiteral("Photographic size should larger than zero!!"));
-        return;
+        return false;
     }
+    return true;
+}
 
-    Doc &doc = m_host.aDoc();
+frmLayout::Layout frmLayout::layoutFromBoxes(const Doc &doc) const
+{
     const auto context = doc.Context();
-    auto setting = std::make_unique<kelvora::DocSetting>();
-    auto header = std::make_unique<HeaderFooter>(context);
-    auto footer = std::make_unique<HeaderFooter>(context);
-    auto photo = std::make_unique<PhotoItem>(context);
-    kelvora::ItemLabel &label = photo->ItemLabel();
-
-    setting->setPrintScale(doc.DocSetting().PrintScale());
-    setting->setHAlignment(m_hAlign->checkedId() + 1);
-    setting->setVAlignment(m_vAlign->checkedId() + 1);
+    Layout layout{std::make_unique<kelvora::DocSetting>(), std::make_unique<HeaderFooter>(context),
+                  std::make_unique<HeaderFooter>(context), std::make_unique<PhotoItem>(context)};
+    kelvora::DocSetting &setting = *layout.setting;
+    setting.setPrintScale(doc.DocSetting().PrintScale());
+    setting.setHAlignment(m_hAlign->checkedId() + 1);
+    setting.setVAlignment(m_vAlign->checkedId() + 1);
     // Kept from the document, so Ok does not turn the stored orientation back
     // to portrait while the printer stays turned.
-    setting->setOrientation(doc.DocSetting().Orientation());
-    setting->setPaperPrintableWidth(doc.DocSetting().PaperPrintableWidth());
-    setting->setPaperPrintableHeight(doc.DocSetting().PaperPrintableHeight());
-    setting->setContext(context);
-    header->setPrintScale(doc.Header().PrintScale());
-    footer->setPrintScale(doc.Footer().PrintScale());
-    photo->setPrintScale(doc.DefaultPhoto().PrintScale());
-    label.setPrintScale(doc.DefaultLabel().PrintScale());
+    setting.setOrientation(doc.DocSetting().Orientation());
+    setting.setPaperPrintableWidth(doc.DocSetting().PaperPrintableWidth());
+    setting.setPaperPrintableHeight(doc.DocSetting().PaperPrintableHeight());
+    setting.setContext(context);
+    layout.header->setPrintScale(doc.Header().PrintScale());
+    layout.footer->setPrintScale(doc.Footer().PrintScale());
+    layout.photo->setPrintScale(doc.DefaultPhoto().PrintScale());
 
+    readLabelBoxes(layout.photo->ItemLabel(), doc);
+    readTextBoxes(*layout.header, *layout.footer);
+    readPhotoBoxes(*layout.photo, doc);
+    readSpacingBoxes(layout);
+    return layout;
+}
+
+void frmLayout::readLabelBoxes(ItemLabel &label, const Doc &doc) const
+{
+    label.setPrintScale(doc.DefaultLabel().PrintScale());
     label.setFont(m_labelFont->desc());
     label.setFontColor(m_labelFont->color());
     label.setLabelPosition(m_labelPosition->checkedId() == 1 ? ItemLabel::Below : ItemLabel::Above);
@@ -493,52 +500,74 @@ void frmLayout::accept()
     label.setAlignment(CodeOf(TextAlignments, m_labelAlignment));
     // The typed label text has no box here; keep it for "User defined text".
     label.setCaption(doc.DefaultLabel().Caption());
-    for (auto [controls, text] :
-         {std::pair{&m_footer, footer.get()}, std::pair{&m_header, header.get()}}) {
+}
+
+void frmLayout::readTextBoxes(HeaderFooter &header, HeaderFooter &footer) const
+{
+    for (auto [controls, text] : {std::pair{&m_footer, &footer}, std::pair{&m_header, &header}}) {
         text->setFont(controls->font->desc());
         text->setFontColor(controls->font->color());
         text->setCaption(controls->context->text());
         text->setAlignment(CodeOf(TextAlignments, controls->alignment));
         text->setStyle(CodeOf(HeaderStyles, controls->setting));
     }
+}
 
-    photo->setPrintWidth(width);
-    photo->setPrintHeight(height);
-    photo->setClipShape(FromCode<PhotoItem::Clip>(std::max(m_shape->checkedId(), 0)));
-    photo->setFrame(!m_noFrame->isChecked());
-    photo->setFrameExtend(static_cast<float>(m_frameExtend->value()));
-    photo->setFrameColor(m_frameColor->modelColor());
-    photo->setShadow(!m_noShadow->isChecked());
-    photo->setShadowExtend(static_cast<float>(m_shadowExtend->value()));
-    photo->setShadowDirection(
+void frmLayout::readPhotoBoxes(PhotoItem &photo, const Doc &doc) const
+{
+    photo.setPrintWidth(*m_sizeX->value());
+    photo.setPrintHeight(*m_sizeY->value());
+    photo.setClipShape(FromCode<PhotoItem::Clip>(std::max(m_shape->checkedId(), 0)));
+    photo.setFrame(!m_noFrame->isChecked());
+    photo.setFrameExtend(static_cast<float>(m_frameExtend->value()));
+    photo.setFrameColor(m_frameColor->modelColor());
+    photo.setShadow(!m_noShadow->isChecked());
+    photo.setShadowExtend(static_cast<float>(m_shadowExtend->value()));
+    photo.setShadowDirection(
         FromCode<PhotoItem::Direction>(std::max(m_shadowDirection->checkedId(), 0)));
-    photo->setShadowColor(m_shadowColor->modelColor());
-    photo->setRotate({m_autoRotate->isChecked() ? RotationKind::Auto : RotationKind::None});
-    photo->setFrameType(doc.DefaultPhoto().FrameType());
-    photo->setStyle(doc.DefaultPhoto().Style());
+    photo.setShadowColor(m_shadowColor->modelColor());
+    photo.setRotate({m_autoRotate->isChecked() ? RotationKind::Auto : RotationKind::None});
+    photo.setFrameType(doc.DefaultPhoto().FrameType());
+    photo.setStyle(doc.DefaultPhoto().Style());
+}
 
-    setting->setSpacingX(*m_spacingX->value());
-    setting->setSpacingY(*m_spacingY->value());
-    label.setSpacing(*m_labelSpacing->value());
-    footer->setSpacing(*m_footerSpacing->value());
-    header->setSpacing(*m_headerSpacing->value());
+void frmLayout::readSpacingBoxes(Layout &layout) const
+{
+    layout.setting->setSpacingX(*m_spacingX->value());
+    layout.setting->setSpacingY(*m_spacingY->value());
+    layout.photo->ItemLabel().setSpacing(*m_labelSpacing->value());
+    layout.footer->setSpacing(*m_footerSpacing->value());
+    layout.header->setSpacing(*m_headerSpacing->value());
+}
 
-    if (photo->ItemWidth() > m_printableWidth ||
-        photo->ItemHeight() + header->Height() + footer->Height() > m_printableHeight) {
-        const QString unit = m_unit->text();
-        ShowMessage(this, MessageIcon::Critical,
-                    QStringLiteral("Photographic size larger than paper size!!\r\n"
-                                   "The paper size is %1%2 * %3%2.")
-                        .arg(NumberBox::Shortest(m_printableWidth), unit,
-                             NumberBox::Shortest(m_printableHeight)));
+bool frmLayout::fitsOnPaper(const Layout &layout)
+{
+    const PhotoItem &photo = *layout.photo;
+    if (photo.ItemWidth() <= m_printableWidth &&
+        photo.ItemHeight() + layout.header->Height() + layout.footer->Height() <= m_printableHeight)
+        return true;
+    const QString unit = m_unit->text();
+    ShowMessage(this, MessageIcon::Critical,
+                QStringLiteral("Photographic size larger than paper size!!\r\n"
+                               "The paper size is %1%2 * %3%2.")
+                    .arg(NumberBox::Shortest(m_printableWidth), unit,
+                         NumberBox::Shortest(m_printableHeight)));
+    return false;
+}
+
+void frmLayout::accept()
+{
+    if (!entriesAreAcceptable())
         return;
-    }
-
-    doc.setDocSetting(std::move(setting));
-    doc.setHeader(std::move(header));
-    doc.setFooter(std::move(footer));
+    Doc &doc = m_host.aDoc();
+    Layout layout = layoutFromBoxes(doc);
+    if (!fitsOnPaper(layout))
+        return;
+    doc.setDocSetting(std::move(layout.setting));
+    doc.setHeader(std::move(layout.header));
+    doc.setFooter(std::move(layout.footer));
     // The label travels with its item.
-    doc.setDefaultPhoto(std::move(photo));
+    doc.setDefaultPhoto(std::move(layout.photo));
     m_host.SaveSetting();
     QDialog::accept();
 }

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -18,7 +19,10 @@ class QWidget;
 
 namespace kelvora {
 
+class Doc;
 class DocControl;
+class DocSetting;
+class PhotoItem;
 class FontSampleBox;
 class NumberBox;
 class ColorSwatch;
@@ -65,6 +69,26 @@ private:
     // Null when all boxes hold numbers, else the first one that does not.
     NumberBox *malformedBox() const;
     void accept() override;
+
+    // The layout the dialog's boxes describe, built apart from the document
+    // so that a refused Ok leaves the document as it was.
+    struct Layout
+    {
+        std::unique_ptr<DocSetting> setting;
+        std::unique_ptr<HeaderFooter> header;
+        std::unique_ptr<HeaderFooter> footer;
+        std::unique_ptr<PhotoItem> photo; // holds the default label
+    };
+    // Names the first box that holds no number, or a zero picture size;
+    // true when the entries may be taken.
+    bool entriesAreAcceptable();
+    Layout layoutFromBoxes(const Doc &doc) const;
+    void readLabelBoxes(ItemLabel &label, const Doc &doc) const;
+    void readTextBoxes(HeaderFooter &header, HeaderFooter &footer) const;
+    void readPhotoBoxes(PhotoItem &photo, const Doc &doc) const;
+    void readSpacingBoxes(Layout &layout) const;
+    // Names the paper size when the layout does not fit on it.
+    bool fitsOnPaper(const Layout &layout);
 
     DocControl &m_host;
     float m_printableWidth;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DesktopClassRegistry.h"
-#include "StartupRegistration.h"
+#include "ShellVerbInterfaces.h"
 
 namespace kelvora {
 

@@ -5,28 +5,10 @@
 
 namespace kelvora {
 
-namespace {
-WindowRegistry *g_registry = nullptr;
-}
-
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent)
 {}
 
-WindowRegistry::~WindowRegistry()
-{
-    if (g_registry == this)
-        g_registry = nullptr;
-}
-
-WindowRegistry *WindowRegistry::instance()
-{
-    return g_registry;
-}
-
-void WindowRegistry::setInstance(WindowRegistry *registry)
-{
-    g_registry = registry;
-}
+WindowRegistry::~WindowRegistry() = default;
 
 void WindowRegistry::registerWindow(const QString &name, Factory factory, bool singleInstance)
 {

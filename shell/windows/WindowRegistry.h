@@ -65,9 +65,6 @@ public:
     // the user chose to leave last.
     bool isClosingAll() const { return m_closingAll; }
 
-    static WindowRegistry *instance();
-    static void setInstance(WindowRegistry *registry);
-
 signals:
     void windowLoaded(const QString &name, QWidget *window);
 

@@ -80,6 +80,12 @@ QStringList Rows(const PrintListBox *list)
 }
 
 // What the document holds, written as the rows would be.
+// The toolbar's button for a menu command: it shows the menu's own action.
+QToolButton *ToolbarButton(const frmAlbumPrinter *w, QAction *command)
+{
+    return qobject_cast<QToolButton *>(w->menus().toolbar->widgetForAction(command));
+}
+
 QStringList DocRows(const Doc &doc)
 {
     QStringList rows;
@@ -147,6 +153,8 @@ private slots:
     void modifiedListAsksBeforeDiscarding();
     void unmodifiedListAsksNothing();
     void commandStatesBeforeAnyMenu();
+    void toolbarSharesMenuCommands_data();
+    void toolbarSharesMenuCommands();
     void viewFile();
     void fileTypeFilters();
     void splitterDrag_data();
@@ -490,8 +498,9 @@ void TestAlbumPrinter::layoutDialogReachesTheList()
     Doc &doc = w->DC().aDoc();
     doc.Add(m_pictures.first(), m_folder);
     const AlbumPrinterMenus &m = w->menus();
-    for (QAction *command : {m.layout, m.loadSaveLayout, m.layoutWizard, m.tbLayoutWizard})
+    for (QAction *command : {m.layout, m.loadSaveLayout, m.layoutWizard})
         QVERIFY(command->isEnabled());
+    QVERIFY(ToolbarButton(w, m.layoutWizard)->isEnabled());
 
     WhenModalOf<QDialog>([](QDialog *dialog) {
         QCOMPARE(dialog->objectName(), QStringLiteral("frmLayout"));
@@ -1019,10 +1028,54 @@ void TestAlbumPrinter::commandStatesBeforeAnyMenu()
     // No slide show is registered here: its commands are off from the start.
     frmAlbumPrinter *w = openWindow();
     QVERIFY(w);
-    QWidget *button = w->menus().toolbar->widgetForAction(w->menus().tbSlideShow);
+    QWidget *button = ToolbarButton(w, w->menus().slideShowShow);
     QVERIFY(button);
     QVERIFY(!button->isEnabled());
     QVERIFY(!w->menus().slideShowShow->isEnabled());
+}
+
+void TestAlbumPrinter::toolbarSharesMenuCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("open") << "mnuOpen"
+                          << "Open File";
+    QTest::newRow("save as") << "mnuSaveAs"
+                             << "Save File As";
+    QTest::newRow("preview") << "mnuPreview"
+                             << "Preview";
+    QTest::newRow("print") << "mnuPrint"
+                           << "Print";
+    QTest::newRow("album viewer") << "mnuAlbumViewer"
+                                  << "Album Viewer";
+    QTest::newRow("slide show") << "mnuSlideShowShow"
+                                << "Slide Show";
+    QTest::newRow("load/save layout") << "mnuLoadSaveLayout"
+                                      << "Load / Save Layout";
+    QTest::newRow("layout wizard") << "mnuLayoutWizard"
+                                   << "Layout Wizard";
+    QTest::newRow("help") << "mnuContent"
+                          << "Help";
+}
+
+void TestAlbumPrinter::toolbarSharesMenuCommands()
+{
+    // A button and its menu entry are one command: whatever turns the
+    // entry off turns the button off too.
+    QFETCH(QString, command);
+    QFETCH(QString, tip);
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    auto *action = w->findChild<QAction *>(command);
+    QVERIFY(action);
+    QToolButton *button = ToolbarButton(w, action);
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), tip);
+    QVERIFY(!action->isIconVisibleInMenu());
+    for (bool enabled : {false, true}) {
+        action->setEnabled(enabled);
+        QCOMPARE(button->isEnabled(), enabled);
+    }
 }
 
 void TestAlbumPrinter::viewFile()
@@ -1471,7 +1524,7 @@ void TestAlbumPrinter::slideShowTakesRows()
     chooseFolder(w, m_folder);
     w->Add();
     w->AddBlank();
-    w->menus().tbSlideShow->trigger();
+    ToolbarButton(w, w->menus().slideShowShow)->click();
     QVERIFY(show);
     QCOMPARE(show->list, Rows(w->printListBox()));
     QVERIFY(show->isVisible());
@@ -1597,7 +1650,7 @@ void TestAlbumPrinter::printDisablesWindow()
             if (modal->buttonRole(button) == QMessageBox::AcceptRole)
                 button->click();
     });
-    w->menus().tbPrint->trigger();
+    ToolbarButton(w, w->menus().print)->click();
     QVERIFY(warned);
     QVERIFY(!enabledDuring);
     QVERIFY(messageEnabled);
@@ -1644,8 +1697,8 @@ void TestAlbumPrinter::refreshFindsNewFiles()
 void TestAlbumPrinter::helpWithoutReadme_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("menu") << "mnuContent";
-    QTest::newRow("toolbar") << "Help";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("toolbar") << "toolbar";
 }
 
 void TestAlbumPrinter::helpWithoutReadme()
@@ -1657,9 +1710,11 @@ void TestAlbumPrinter::helpWithoutReadme()
         QSKIP("a help file lies beside the test");
     frmAlbumPrinter *w = openWindow();
     QVERIFY(w);
-    auto *action = w->findChild<QAction *>(command);
+    auto *action = w->findChild<QAction *>("mnuContent");
     QVERIFY(action);
     QVERIFY(action->isEnabled());
+    QToolButton *button = ToolbarButton(w, action);
+    QVERIFY(button && button->isEnabled());
     QString message;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     WhenModal([&](QWidget *modal) {
@@ -1669,7 +1724,10 @@ void TestAlbumPrinter::helpWithoutReadme()
         icon = box->icon();
         box->accept();
     });
-    action->trigger();
+    if (command == "toolbar")
+        button->click();
+    else
+        action->trigger();
     QCOMPARE(message, QStringLiteral("Can't find file 'readme.htm'"));
     QCOMPARE(icon, QMessageBox::Critical);
 }

@@ -16,6 +16,8 @@ private slots:
     void isPictureFile();
     void applyFileTypesMenu_data();
     void applyFileTypesMenu();
+    void jpegExtensions_data();
+    void jpegExtensions();
 };
 
 void TestFileTypes::table()
@@ -106,4 +108,27 @@ void TestFileTypes::applyFileTypesMenu()
 }
 
 QTEST_GUILESS_MAIN(TestFileTypes)
+void TestFileTypes::jpegExtensions_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("jpeg");
+    // Every JPEG name of the table gets the reduced decode, and nothing else.
+    QTest::newRow("jpg") << "jpg" << true;
+    QTest::newRow("jpeg") << "jpeg" << true;
+    QTest::newRow("jfif") << "jfif" << true;
+    QTest::newRow("jpe") << "jpe" << true;
+    QTest::newRow("png") << "png" << false;
+    QTest::newRow("prefix only") << "jp" << false;
+    QTest::newRow("pattern form") << "*.jpg" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestFileTypes::jpegExtensions()
+{
+    QFETCH(QString, extension);
+    QFETCH(bool, jpeg);
+    QCOMPARE(IsJpegExtension(extension), jpeg);
+    QCOMPARE(FileTypeNamed(u"JPEG").extensions().contains(extension), jpeg);
+}
+
 #include "tst_filetypes.moc"

@@ -9,6 +9,7 @@
 #include "AlbumPrinterWindow.h"
 #include "AlbumViewerWindow.h"
 #include "ImageViewerWindows.h"
+#include "PrinterPresence.h"
 #include "PrinterSystem.h"
 #include "SettingsStore.h"
 #include "WindowCommands.h"
@@ -31,6 +32,12 @@
 using namespace kelvora;
 
 namespace {
+
+// The windows' places do not depend on the printers; the viewer never asks here.
+struct PrinterAtHand : PrinterPresence
+{
+    bool isPrinterInstalled() const override { return true; }
+};
 
 bool Framed(const QWidget *window)
 {
@@ -136,7 +143,8 @@ private slots:
         WindowRegistry registry;
         RegisterToolbarWindow(registry);
         RegisterAlbumPrinterWindow(registry, CurrentPrinterSystem());
-        RegisterAlbumViewerWindow(registry);
+        const PrinterAtHand printers;
+        RegisterAlbumViewerWindow(registry, printers);
         RegisterImageViewerWindows(registry);
 
         // As the command lines open them, each after the last is up.

@@ -31,6 +31,16 @@ QAction *Button(QToolBar *bar, const QString &key, const QString &tip,
     return action;
 }
 
+// A menu command on the toolbar as well: the same action, so one state
+// serves both; the menu keeps showing it without the icon.
+void Share(QToolBar *bar, QAction *action, const QString &key, const QString &tip)
+{
+    action->setIcon(AlbumIcon(key));
+    action->setIconVisibleInMenu(false);
+    action->setToolTip(tip);
+    bar->addAction(action);
+}
+
 QAction *Toggle(QToolBar *bar, const QString &key)
 {
     QAction *action = Button(bar, key, key);
@@ -95,6 +105,16 @@ AlbumViewerMenus::AlbumViewerMenus(QMainWindow *window)
     help->addSeparator();
     about = Item(help, "mnuAbout", QStringLiteral("&About Kelvora"));
 
+    // Before the toolbar, which shows three of its commands.
+    cellPopup = new QMenu(window);
+    cellPopup->setObjectName(QStringLiteral("mnuCellPopup"));
+    popAddToList = Item(cellPopup, "mnuAddToList", QStringLiteral("&Add to Album Print List"));
+    popInformation = Item(cellPopup, "mnuInformation", QStringLiteral("&Information"));
+    popViewFile = Item(cellPopup, "mnuViewFile", QStringLiteral("&View File"));
+    popCopy = Item(cellPopup, "mnuPopCopy", QStringLiteral("&Copy"));
+    cellPopup->addSeparator();
+    popDelete = Item(cellPopup, "mnuDelete", QStringLiteral("&Delete"));
+
     toolbar = window->addToolBar(QStringLiteral("Toolbar"));
     toolbar->setObjectName(QStringLiteral("Toolbar"));
     toolbar->setMovable(false);
@@ -105,8 +125,7 @@ AlbumViewerMenus::AlbumViewerMenus(QMainWindow *window)
                                      QStringLiteral("Remove Favorite Folder"));
     removeFavoriteMenu = DropDown(toolbar, tbRemoveFavoriteFolders, "mnuRemoveFavoriteFolders");
     toolbar->addSeparator();
-    tbAlbumPrinter =
-        Button(toolbar, QStringLiteral("AlbumPrinter"), QStringLiteral("Album Printer"));
+    Share(toolbar, albumPrinter, QStringLiteral("AlbumPrinter"), QStringLiteral("Album Printer"));
     toolbar->addSeparator();
     tbBitmap = Toggle(toolbar, QStringLiteral("Bitmap"));
     tbGif = Toggle(toolbar, QStringLiteral("Gif"));
@@ -123,20 +142,11 @@ AlbumViewerMenus::AlbumViewerMenus(QMainWindow *window)
                      QStringLiteral("Next4"));
     tbLast = Button(toolbar, QStringLiteral("Last"), QStringLiteral("Last Picture"));
     toolbar->addSeparator();
-    tbAddToList = Button(toolbar, QStringLiteral("AddToList"),
-                         QStringLiteral("Add to Album Printer's Print List"));
-    tbImageViewer = Button(toolbar, QStringLiteral("ImageViewer"), QStringLiteral("View Image"));
-    tbInformation = Button(toolbar, QStringLiteral("Information"), QStringLiteral("Information"));
-    tbHelp = Button(toolbar, QStringLiteral("Help"), QStringLiteral("Help"));
-
-    cellPopup = new QMenu(window);
-    cellPopup->setObjectName(QStringLiteral("mnuCellPopup"));
-    popAddToList = Item(cellPopup, "mnuAddToList", QStringLiteral("&Add to Album Print List"));
-    popInformation = Item(cellPopup, "mnuInformation", QStringLiteral("&Information"));
-    popViewFile = Item(cellPopup, "mnuViewFile", QStringLiteral("&View File"));
-    popCopy = Item(cellPopup, "mnuPopCopy", QStringLiteral("&Copy"));
-    cellPopup->addSeparator();
-    popDelete = Item(cellPopup, "mnuDelete", QStringLiteral("&Delete"));
+    Share(toolbar, popAddToList, QStringLiteral("AddToList"),
+          QStringLiteral("Add to Album Printer's Print List"));
+    Share(toolbar, popViewFile, QStringLiteral("ImageViewer"), QStringLiteral("View Image"));
+    Share(toolbar, popInformation, QStringLiteral("Information"), QStringLiteral("Information"));
+    Share(toolbar, content, QStringLiteral("Help"), QStringLiteral("Help"));
 }
 
 } // namespace kelvora

@@ -39,13 +39,14 @@ struct AlbumViewerMenus
     QAction *content;
     QAction *about;
 
-    // Toolbar "Toolbar", left to right.
+    // Toolbar "Toolbar", left to right: the favourites, albumPrinter, the
+    // four file types, the paging buttons, popAddToList, popViewFile,
+    // popInformation and content (the same actions as their menu entries).
     QToolBar *toolbar;
     QAction *tbAddFavoriteFolders;
     QMenu *addFavoriteMenu;
     QAction *tbRemoveFavoriteFolders;
     QMenu *removeFavoriteMenu;
-    QAction *tbAlbumPrinter;
     QAction *tbBitmap;
     QAction *tbGif;
     QAction *tbJpeg;
@@ -56,10 +57,6 @@ struct AlbumViewerMenus
     QAction *tbNext;
     QAction *tbNextN;
     QAction *tbLast;
-    QAction *tbAddToList;
-    QAction *tbImageViewer;
-    QAction *tbInformation;
-    QAction *tbHelp;
 
     // Cell pop-up.
     QMenu *cellPopup;

@@ -3,9 +3,11 @@
 
 namespace kelvora {
 
+class PrinterPresence;
 class WindowRegistry;
 
 // Plugs the Album Viewer into the registry under WindowName::AlbumViewer.
-void RegisterAlbumViewerWindow(WindowRegistry &registry);
+// printers: asked before the Album Printer opens; it outlives the registry.
+void RegisterAlbumViewerWindow(WindowRegistry &registry, const PrinterPresence &printers);
 
 } // namespace kelvora

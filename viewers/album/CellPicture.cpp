@@ -2,6 +2,7 @@
 #include "CellPicture.h"
 
 #include "ColorCount.h"
+#include "FileTypes.h"
 #include "JpegReducer.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
@@ -23,8 +24,7 @@ namespace {
 
 bool IsJpegName(const QString &path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    return ext == u"jpg" || ext == u"jpeg" || ext == u"jfif" || ext == u"jpe";
+    return IsJpegExtension(QFileInfo(path).suffix().toLower());
 }
 
 } // namespace

@@ -163,23 +163,18 @@ void frmAlbumViewer::connectCommands()
             m_registry->show(WindowName::Toolbar);
     });
     connect(m.albumPrinter, &QAction::triggered, this, &frmAlbumViewer::openAlbumPrinter);
-    connect(m.tbAlbumPrinter, &QAction::triggered, this, &frmAlbumViewer::openAlbumPrinter);
     connect(m.content, &QAction::triggered, this, &frmAlbumViewer::openHelp);
     connect(m.about, &QAction::triggered, this, [this] {
         if (auto *about = m_registry ? m_registry->loadAs<QDialog>(WindowName::About) : nullptr)
             about->exec();
     });
-    connect(m.tbHelp, &QAction::triggered, this, &frmAlbumViewer::openHelp);
 
     // Favourites. The remove button adds nothing: only its list removes.
     ConnectFavoriteMenus(m.tbAddFavoriteFolders, m.addFavoriteMenu, m.removeFavoriteMenu, m_drives,
                          m_folders);
 
-    connect(m.tbAddToList, &QAction::triggered, this, &frmAlbumViewer::AddToAlbumPrintList);
     connect(m.popAddToList, &QAction::triggered, this, &frmAlbumViewer::AddToAlbumPrintList);
-    connect(m.tbInformation, &QAction::triggered, this, &frmAlbumViewer::Information);
     connect(m.popInformation, &QAction::triggered, this, &frmAlbumViewer::Information);
-    connect(m.tbImageViewer, &QAction::triggered, this, &frmAlbumViewer::ViewFile);
     connect(m.popViewFile, &QAction::triggered, this, &frmAlbumViewer::ViewFile);
     connect(m.popCopy, &QAction::triggered, this, &frmAlbumViewer::Copy);
     connect(m.popDelete, &QAction::triggered, this, &frmAlbumViewer::Delete);
@@ -197,13 +192,11 @@ void frmAlbumViewer::updateCommandStates()
     auto registered = [this](const QString &name) {
         return m_registry && m_registry->isRegistered(name);
     };
-    const bool viewer = registered(WindowName::ImageViewer);
-    m_menus->tbImageViewer->setEnabled(viewer);
-    m_menus->popViewFile->setEnabled(viewer);
+    // The toolbar shows these same actions.
+    m_menus->popViewFile->setEnabled(registered(WindowName::ImageViewer));
     const bool printer = registered(WindowName::AlbumPrinter);
-    for (QAction *a : {m_menus->albumPrinter, m_menus->tbAlbumPrinter, m_menus->tbAddToList,
-                       m_menus->popAddToList})
-        a->setEnabled(printer);
+    m_menus->albumPrinter->setEnabled(printer);
+    m_menus->popAddToList->setEnabled(printer);
     m_menus->albumToolbar->setEnabled(registered(WindowName::Toolbar));
     m_menus->about->setEnabled(registered(WindowName::About));
 }

@@ -2,7 +2,12 @@
 #include "LayoutStore.h"
 
 #include "Doc.h"
+#include "DocSetting.h"
+#include "HeaderFooter.h"
+#include "ItemLabel.h"
+#include "PhotoItem.h"
 #include "SettingsStore.h"
+#include "StoredSection.h"
 
 #include <QCoreApplication>
 
@@ -12,10 +17,27 @@ const QString LayoutStore::CurrentPrefix = QStringLiteral("AlbumPrinter");
 const QString LayoutStore::TemplateIndex = QStringLiteral("AlbumPrinter\\Layout Templates");
 
 namespace {
+
 QString section(const QString &prefix, const char *name)
 {
     return prefix + QLatin1Char('\\') + QLatin1String(name);
 }
+
+// The model hands its values over and takes them back; only this file
+// talks to the settings store.
+template <typename Part> void Save(const Part &part, const QString &name, const QLocale &locale)
+{
+    StoredSection stored(name);
+    part.SaveRegSetting(stored, locale);
+    for (const auto &[key, value] : stored.values())
+        WriteSetting(AppName, name, key, value);
+}
+
+template <typename Part> void Read(Part &part, const QString &name, QStringList *bad)
+{
+    part.GetRegSetting(StoredSection(name, ListSection(AppName, name)), bad);
+}
+
 } // namespace
 
 QString LayoutStore::TemplatePrefix(const QString &name)
@@ -25,21 +47,21 @@ QString LayoutStore::TemplatePrefix(const QString &name)
 
 void LayoutStore::SaveSetting(const Doc &doc, const QString &prefix, const QLocale &locale)
 {
-    doc.DocSetting().SaveRegSetting(AppName, section(prefix, "Doc"), locale);
-    doc.Header().SaveRegSetting(AppName, section(prefix, "Header"), locale);
-    doc.Footer().SaveRegSetting(AppName, section(prefix, "Footer"), locale);
-    doc.DefaultPhoto().SaveRegSetting(AppName, section(prefix, "DefaultPhoto"), locale);
-    doc.DefaultLabel().SaveRegSetting(AppName, section(prefix, "DefaultLabel"), locale);
+    Save(doc.DocSetting(), section(prefix, "Doc"), locale);
+    Save(doc.Header(), section(prefix, "Header"), locale);
+    Save(doc.Footer(), section(prefix, "Footer"), locale);
+    Save(doc.DefaultPhoto(), section(prefix, "DefaultPhoto"), locale);
+    Save(doc.DefaultLabel(), section(prefix, "DefaultLabel"), locale);
 }
 
 QStringList LayoutStore::GetSetting(Doc &doc, const QString &prefix)
 {
     QStringList bad;
-    doc.DocSetting().GetRegSetting(AppName, section(prefix, "Doc"), &bad);
-    doc.Header().GetRegSetting(AppName, section(prefix, "Header"), &bad);
-    doc.Footer().GetRegSetting(AppName, section(prefix, "Footer"), &bad);
-    doc.DefaultPhoto().GetRegSetting(AppName, section(prefix, "DefaultPhoto"), &bad);
-    doc.DefaultLabel().GetRegSetting(AppName, section(prefix, "DefaultLabel"), &bad);
+    Read(doc.DocSetting(), section(prefix, "Doc"), &bad);
+    Read(doc.Header(), section(prefix, "Header"), &bad);
+    Read(doc.Footer(), section(prefix, "Footer"), &bad);
+    Read(doc.DefaultPhoto(), section(prefix, "DefaultPhoto"), &bad);
+    Read(doc.DefaultLabel(), section(prefix, "DefaultLabel"), &bad);
     doc.ApplyToAll(false);
     return bad;
 }
