@@ -24,6 +24,10 @@ const QList<FileType> &FileTypeTable()
         {QStringLiteral("GIF"), QStringLiteral("*.gif;")},
         {QStringLiteral("Tagged Image File Format"), QStringLiteral("*.tif;*.tiff;")},
         {QStringLiteral("AutoCAD DXF"), QStringLiteral("*.dxf;")},
+        {QStringLiteral("HEIF"), QStringLiteral("*.heic;*.heif;*.hif;")},
+        {QStringLiteral("AVIF"), QStringLiteral("*.avif;")},
+        {QStringLiteral("WebP"), QStringLiteral("*.webp;")},
+        {QStringLiteral("JPEG XL"), QStringLiteral("*.jxl;")},
     };
     return table;
 }

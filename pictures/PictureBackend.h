@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureLimits.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,11 +18,23 @@ struct DecodedPicture
     int dpiX = 0;      // horizontal resolution; 0 when the file does not say
     int dpiY = 0;      // vertical resolution; 0 when the file does not say
     QString error;     // readable reason when image is null
+    PictureFailure failure = PictureFailure::None; // its kind, when image is null
     // The data broke off or was corrupt: image holds what could be read,
     // the rest is filler.
     bool damaged = false;
 
     bool ok() const { return !image.isNull(); }
+    // The short reason a failed picture gives after its file's name.
+    QString failureReason() const { return PictureFailureReason(failure, sourceSize, error); }
+    // A failed result of the given kind.
+    static DecodedPicture Failed(PictureFailure kind, const QString &why, QSize size = {})
+    {
+        DecodedPicture result;
+        result.failure = kind;
+        result.error = why;
+        result.sourceSize = size;
+        return result;
+    }
 };
 
 // One way of reading some picture formats. Back ends are tried in a fixed

@@ -6,6 +6,18 @@
 
 namespace kelvora {
 
+// Why a picture could not be read, so that a message can name the reason.
+enum class PictureFailure
+{
+    None,
+    CannotOpen,       // the file itself cannot be opened or is empty; the error says why
+    NotAPicture,      // no reader recognises it
+    Damaged,          // recognised, but its data is broken or cut short
+    UnsupportedCodec, // a HEIF file whose pictures are coded in a way no decoder here reads
+    TooLarge,         // more pixels than the cap
+    Other,            // the error text says what
+};
+
 // The most pixels any back end may decode: a hostile header must not be able
 // to make us allocate gigabytes. 256 megapixels is far beyond any camera.
 inline constexpr qint64 MaxPicturePixels = 256LL * 1000 * 1000;
@@ -18,6 +30,12 @@ QString PixelCapError(QSize size);
 // data cannot be decoded.
 QString UnknownFormatError();
 QString DamagedDataError();
+
+// The short reason for a failure, as messages give it after the file's
+// name: "not a picture", "damaged", "unsupported HEIF codec",
+// "too large: 20000 x 20000". size is the picture's size for TooLarge; error
+// is the reader's own text, used for the failures that have no short reason.
+QString PictureFailureReason(PictureFailure failure, QSize size, const QString &error);
 
 // The size that source takes inside box with its proportions kept. Never
 // larger than source (no upscaling) and never smaller than 1 x 1; an empty
