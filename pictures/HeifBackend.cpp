@@ -8,6 +8,7 @@
 #include <QFile>
 #include <libheif/heif.h>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace kelvora {
@@ -101,6 +102,58 @@ DecodedPicture DecodeHandle(const heif_image_handle *handle)
     return result;
 }
 
+// The file read into memory and its primary picture; the bytes must outlive
+// the context, which reads them in place.
+struct OpenedHeif
+{
+    QByteArray bytes;
+    Context context;
+    Handle primary;
+};
+
+std::variant<OpenedHeif, DecodedPicture> OpenHeif(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, file.errorString());
+    OpenedHeif opened;
+    opened.bytes = file.readAll();
+    const QByteArray &bytes = opened.bytes;
+    // Every HEIF file opens with its file-type box; libheif only says
+    // "maybe" to a few bytes of anything.
+    if (bytes.mid(4, 4) != "ftyp")
+        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
+    switch (heif_check_filetype(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                                int(std::min<qsizetype>(bytes.size(), 4096)))) {
+    case heif_filetype_no:
+        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
+    case heif_filetype_yes_unsupported:
+        return DecodedPicture::Failed(PictureFailure::UnsupportedCodec,
+                                      QStringLiteral("The HEIF file's coding is not supported"));
+    default:
+        break;
+    }
+    opened.context.reset(heif_context_alloc());
+    // libheif's own size check, before any pixels are allocated.
+    heif_context_set_maximum_image_size_limit(opened.context.get(), 65535);
+    heif_error error = heif_context_read_from_memory_without_copy(
+        opened.context.get(), bytes.constData(), size_t(bytes.size()), nullptr);
+    if (error.code != heif_error_Ok)
+        return Failure(error);
+    heif_image_handle *primary = nullptr;
+    error = heif_context_get_primary_image_handle(opened.context.get(), &primary);
+    if (error.code != heif_error_Ok)
+        return Failure(error);
+    opened.primary.reset(primary);
+    return opened;
+}
+
+// The size after rotation, as the picture is shown.
+QSize UprightSize(const heif_image_handle *handle)
+{
+    return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
+}
+
 } // namespace
 
 QString HeifBackend::name() const
@@ -117,38 +170,21 @@ bool HeifBackend::canRead(const QString &extension, const QByteArray &head) cons
                                int(head.size())) == heif_filetype_yes_supported;
 }
 
+QSize HeifBackend::headerSize(const QString &path) const
+{
+    const auto opened = OpenHeif(path);
+    if (const auto *heif = std::get_if<OpenedHeif>(&opened))
+        return UprightSize(heif->primary.get());
+    return {};
+}
+
 DecodedPicture HeifBackend::decode(const QString &path, const QString &, QSize maxSize) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return DecodedPicture::Failed(PictureFailure::CannotOpen, file.errorString());
-    const QByteArray bytes = file.readAll();
-    switch (heif_check_filetype(reinterpret_cast<const uint8_t *>(bytes.constData()),
-                                int(std::min<qsizetype>(bytes.size(), 4096)))) {
-    case heif_filetype_no:
-        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
-    case heif_filetype_yes_unsupported:
-        return DecodedPicture::Failed(PictureFailure::UnsupportedCodec,
-                                      QStringLiteral("The HEIF file's coding is not supported"));
-    default:
-        break;
-    }
-
-    Context context(heif_context_alloc());
-    // libheif's own size check, before any pixels are allocated.
-    heif_context_set_maximum_image_size_limit(context.get(), 65535);
-    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(),
-                                                                  size_t(bytes.size()), nullptr);
-    if (error.code != heif_error_Ok)
-        return Failure(error);
-    heif_image_handle *primary = nullptr;
-    error = heif_context_get_primary_image_handle(context.get(), &primary);
-    if (error.code != heif_error_Ok)
-        return Failure(error);
-    const Handle owned(primary);
-
-    // The size after rotation, as the picture is shown.
-    const QSize size(heif_image_handle_get_width(primary), heif_image_handle_get_height(primary));
+    auto opened = OpenHeif(path);
+    if (auto *failed = std::get_if<DecodedPicture>(&opened))
+        return std::move(*failed);
+    const heif_image_handle *primary = std::get<OpenedHeif>(opened).primary.get();
+    const QSize size = UprightSize(primary);
     if (ExceedsPixelCap(size))
         return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(size), size);
 

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <jxl/decode_cxx.h>
 #include <jxl/resizable_parallel_runner_cxx.h>
+#include <optional>
 
 namespace kelvora {
 namespace {
@@ -25,7 +26,35 @@ DecodedPicture Damaged()
     return DecodedPicture::Failed(PictureFailure::Damaged, DamagedDataError());
 }
 
+// What the file's header says, read from its first bytes without decoding.
+std::optional<JxlBasicInfo> ReadBasicInfo(const QByteArray &bytes)
+{
+    const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
+    if (!decoder ||
+        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS ||
+        JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t *>(bytes.constData()),
+                           size_t(bytes.size())) != JXL_DEC_SUCCESS)
+        return std::nullopt;
+    JxlDecoderCloseInput(decoder.get());
+    JxlBasicInfo info;
+    if (JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS)
+        return std::nullopt;
+    return info;
+}
+
 } // namespace
+
+QSize JxlBackend::headerSize(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The basic information sits in the first bytes, after a container's
+    // first boxes.
+    const std::optional<JxlBasicInfo> info = ReadBasicInfo(file.read(64 * 1024));
+    return info ? UprightSize(*info) : QSize();
+}
 
 QString JxlBackend::name() const
 {

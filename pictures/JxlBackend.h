@@ -15,6 +15,7 @@ public:
     bool canRead(const QString &extension, const QByteArray &head) const override;
     DecodedPicture decode(const QString &path, const QString &extension,
                           QSize maxSize) const override;
+    QSize headerSize(const QString &path) const override;
 };
 
 } // namespace kelvora

@@ -53,6 +53,13 @@ public:
     // than the decoder's pixel cap.
     virtual DecodedPicture decode(const QString &path, const QString &extension,
                                   QSize maxSize) const = 0;
+    // The upright picture's size from the file's headers, without decoding
+    // pixels; an invalid size when the back end cannot say so cheaply.
+    virtual QSize headerSize(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
 };
 
 } // namespace kelvora

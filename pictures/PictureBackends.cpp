@@ -52,6 +52,23 @@ QString PictureExtension(const QString &path)
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
+QSize SizeFromHeaders(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(HeadBytes);
+    file.close();
+    const QString extension = PictureExtension(path);
+    for (const auto &backend : PictureBackends()) {
+        if (!backend->canRead(extension, head))
+            continue;
+        if (const QSize size = backend->headerSize(path); size.isValid())
+            return size;
+    }
+    return {};
+}
+
 DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
 {
     QFile file(path);

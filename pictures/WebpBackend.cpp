@@ -17,6 +17,11 @@ namespace {
 // little-endian machine.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
 
+bool IsWebp(const QByteArray &head)
+{
+    return head.startsWith("RIFF") && head.mid(8, 4) == "WEBP";
+}
+
 DecodedPicture Failure(VP8StatusCode status)
 {
     switch (status) {
@@ -98,7 +103,7 @@ QString WebpBackend::name() const
 
 bool WebpBackend::canRead(const QString &extension, const QByteArray &head) const
 {
-    return extension == u"webp" || (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP");
+    return extension == u"webp" || IsWebp(head);
 }
 
 DecodedPicture WebpBackend::decode(const QString &path, const QString &, QSize maxSize) const
@@ -108,11 +113,11 @@ DecodedPicture WebpBackend::decode(const QString &path, const QString &, QSize m
         return DecodedPicture::Failed(PictureFailure::CannotOpen, file.errorString());
     const QByteArray bytes = file.readAll();
 
+    if (!IsWebp(bytes))
+        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
     WebPBitstreamFeatures features;
     const VP8StatusCode status = WebPGetFeatures(
         reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &features);
-    if (status == VP8_STATUS_BITSTREAM_ERROR && !bytes.startsWith("RIFF"))
-        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
     if (status != VP8_STATUS_OK)
         return Failure(status);
     const QSize size(features.width, features.height);

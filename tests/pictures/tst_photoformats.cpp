@@ -4,6 +4,7 @@
 #include "EncodedPhotos.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
+#include "PictureSize.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -105,6 +106,8 @@ private slots:
     void animatedWebpShowsFirstFrame();
     void refusedWithReason_data();
     void refusedWithReason();
+    void sizeFromHeaders_data();
+    void sizeFromHeaders();
 
 private:
     QString encode(const QString &name, const QString &suffix, QStringList extra = {},
@@ -299,7 +302,7 @@ void TestPhotoFormats::refusedWithReason()
         for (qsizetype i = bytes.size() / 2; i < bytes.size() - 8; i += 3)
             bytes[i] = char(bytes[i] ^ 0x5a);
     } else if (damage == u"text") {
-        bytes = QByteArrayLiteral("Just some words in a file with a picture's name.\n");
+        bytes = QByteArrayLiteral("Words.\n"); // shorter than any header
     } else if (damage == u"codec") {
         // The picture becomes a VVC one, which no decoder here reads.
         const qsizetype at = bytes.indexOf("hvc1");
@@ -314,6 +317,32 @@ void TestPhotoFormats::refusedWithReason()
         QVERIFY2(picture.failure == failure, qPrintable(picture.error));
         QCOMPARE(picture.failureReason(), reason);
     }
+}
+
+void TestPhotoFormats::sizeFromHeaders_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("upright");
+    QTest::newRow("heic") << QStringLiteral("heic") << QStringList() << QSize(192, 128);
+    QTest::newRow("avif turned") << QStringLiteral("avif") << QStringList{"--irot", "1"}
+                                 << QSize(128, 192);
+    QTest::newRow("webp") << QStringLiteral("webp") << QStringList() << QSize(192, 128);
+    QTest::newRow("jxl") << QStringLiteral("jxl") << QStringList() << QSize(192, 128);
+}
+
+// The print check asks every picture's size: read from the headers, upright.
+void TestPhotoFormats::sizeFromHeaders()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, options);
+    QFETCH(QSize, upright);
+    ENCODED(path, QStringLiteral("sized"), suffix, options);
+    const PicturePixels pixels = ReadPicturePixels(path);
+    QCOMPARE(pixels.kind, PicturePixels::Kind::Raster);
+    QCOMPARE(pixels.size, upright);
+    if (suffix != u"webp") // Qt's own reader tells a WebP's size
+        QCOMPARE(SizeFromHeaders(path), upright);
 }
 
 QTEST_MAIN(TestPhotoFormats)

@@ -263,7 +263,7 @@ void frmImageViewer::pictureDecoded(int slot, const QString &path, const Decoded
     if (path != m_path)
         return;
     if (!picture.ok()) {
-        decodingFailed(picture.error);
+        decodingFailed(picture.failureReason());
         return;
     }
     showDecoded(picture);
