@@ -26,6 +26,10 @@ const QList<FileType> &FileTypeTable()
         {QStringLiteral("GIF"), QStringLiteral("*.gif;")},
         {QStringLiteral("Tagged Image File Format"), QStringLiteral("*.tif;*.tiff;")},
         {QStringLiteral("AutoCAD DXF"), QStringLiteral("*.dxf;")},
+        {QStringLiteral("HEIF"), QStringLiteral("*.heic;*.heif;*.hif;")},
+        {QStringLiteral("AVIF"), QStringLiteral("*.avif;")},
+        {QStringLiteral("WebP"), QStringLiteral("*.webp;")},
+        {QStringLiteral("JPEG XL"), QStringLiteral("*.jxl;")},
         {QStringLiteral("Camera RAW"),
          QStringLiteral("*.dng;*.cr2;*.cr3;*.nef;*.arw;*.orf;*.rw2;*.raf;*.pef;")},
     };

@@ -3,11 +3,14 @@
 
 #include "EpsBackend.h"
 #include "FormatBackends.h"
+#include "HeifBackend.h"
+#include "JxlBackend.h"
 #include "MagickBackend.h"
 #include "PictureLimits.h"
 #include "PictureScaling.h"
 #include "QtImageBackend.h"
 #include "RawBackend.h"
+#include "WebpBackend.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -31,6 +34,9 @@ const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends()
         std::vector<std::unique_ptr<PictureBackend>> list;
         list.push_back(std::make_unique<QtImageBackend>());
         list.push_back(std::make_unique<RawBackend>());
+        list.push_back(std::make_unique<HeifBackend>());
+        list.push_back(std::make_unique<WebpBackend>());
+        list.push_back(std::make_unique<JxlBackend>());
         // Before GraphicsMagick, which reads none of their formats.
         for (auto &backend : createFormatBackends())
             list.push_back(std::move(backend));
@@ -48,50 +54,67 @@ QString PictureExtension(const QString &path)
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
 }
 
-DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
+QSize SizeFromHeaders(const QString &path)
 {
-    DecodedPicture result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
     const QByteArray head = file.read(HeadBytes);
     file.close();
-    if (head.isEmpty()) {
-        result.error = Tr("The file is empty");
-        return result;
+    const QString extension = PictureExtension(path);
+    for (const auto &backend : PictureBackends()) {
+        if (!backend->canRead(extension, head))
+            continue;
+        if (const QSize size = backend->headerSize(path); size.isValid())
+            return size;
     }
+    return {};
+}
+
+DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, file.errorString());
+    const QByteArray head = file.read(HeadBytes);
+    file.close();
+    if (head.isEmpty())
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, Tr("The file is empty"));
 
     const QString extension = PictureExtension(path);
-    QString firstError;
+    DecodedPicture result;
+    DecodedPicture firstFailure;
     for (const auto &backend : PictureBackends()) {
         if (!backend->canRead(extension, head))
             continue;
         try {
             result = backend->decode(path, extension, maxSize);
         } catch (const std::exception &e) {
-            result = {};
-            result.error = QString::fromLocal8Bit(e.what());
+            result =
+                DecodedPicture::Failed(PictureFailure::Other, QString::fromLocal8Bit(e.what()));
         }
         if (result.ok())
             break;
-        if (firstError.isEmpty())
-            firstError =
-                result.error.isEmpty() ? Tr("The picture could not be decoded") : result.error;
+        // The first reader that claims a file knows it best; a later one
+        // that merely does not recognise it says less.
+        if (firstFailure.error.isEmpty() || (firstFailure.failure == PictureFailure::NotAPicture &&
+                                             result.failure != PictureFailure::NotAPicture &&
+                                             result.failure != PictureFailure::None)) {
+            firstFailure = result;
+            if (firstFailure.error.isEmpty())
+                firstFailure.error = Tr("The picture could not be decoded");
+        }
     }
     if (!result.ok()) {
-        result = {};
-        result.error = firstError.isEmpty() ? UnknownFormatError() : firstError;
-        return result;
+        if (firstFailure.error.isEmpty())
+            return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
+        return firstFailure;
     }
 
     // Hold every back end to the same promises.
     if (ExceedsPixelCap(result.image.size())) {
         const QSize size = result.image.size();
-        result = {};
-        result.error = PixelCapError(size);
-        return result;
+        return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(size), size);
     }
     result.image = ScaledPicture(result.image, FitInside(result.image.size(), maxSize));
     if (!result.sourceSize.isValid())

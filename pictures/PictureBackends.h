@@ -18,6 +18,10 @@ const std::vector<std::unique_ptr<PictureBackend>> &PictureBackends();
 // loader's fall-back.
 DecodedPicture DecodeWithBackends(const QString &path, QSize maxSize);
 
+// The upright picture's size from its headers, asked of the back ends that
+// claim the file; an invalid size when none can say without decoding.
+QSize SizeFromHeaders(const QString &path);
+
 // The extension as the back ends see it: lower case text after the last "."
 // of the file name, empty when there is none.
 QString PictureExtension(const QString &path);

@@ -43,12 +43,13 @@ QString FileProblem(const QString &path)
 // The system loader's own complaint is the one the user sees, unless it only
 // failed to recognise a file that the decoder did recognise and could say
 // more about.
-QString ChooseError(const DecodedPicture &decoder, const DecodedPicture &system)
+DecodedPicture ChooseFailure(DecodedPicture decoder, DecodedPicture system)
 {
-    const bool systemVague = system.error.isEmpty() || system.error == UnknownFormatError();
+    const bool systemVague = system.error.isEmpty() || system.error == UnknownFormatError() ||
+                             system.failure == PictureFailure::NotAPicture;
     if (systemVague && !decoder.error.isEmpty())
-        return decoder.error;
-    return system.error;
+        return decoder;
+    return system;
 }
 
 } // namespace
@@ -105,10 +106,8 @@ void PictureDecoder::release()
 
 DecodedPicture LoadPictureScaled(const QString &path, QSize maxSize)
 {
-    DecodedPicture result;
-    result.error = FileProblem(path);
-    if (!result.error.isEmpty())
-        return result;
+    if (const QString problem = FileProblem(path); !problem.isEmpty())
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, problem);
 
     const QString extension = UpperExtension(path);
     if (extension == u"ICO" || extension == u"CUR")
@@ -124,8 +123,7 @@ DecodedPicture LoadPictureScaled(const QString &path, QSize maxSize)
     DecodedPicture system = SystemPictureLoader::load(path, maxSize);
     if (system.ok())
         return system;
-    system.error = ChooseError(decoded, system);
-    return system;
+    return ChooseFailure(std::move(decoded), std::move(system));
 }
 
 bool LoadPictureFile(PictureDecoder &decoder, const QString &path, QString *error, QSize maxSize)

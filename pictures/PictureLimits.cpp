@@ -33,6 +33,30 @@ QString DamagedDataError()
                                        "The picture data is damaged or incomplete");
 }
 
+QString PictureFailureReason(PictureFailure failure, QSize size, const QString &error)
+{
+    const auto tr = [](const char *text) {
+        return QCoreApplication::translate("kelvora::Pictures", text);
+    };
+    switch (failure) {
+    case PictureFailure::NotAPicture:
+        return tr("not a picture");
+    case PictureFailure::Damaged:
+        return tr("damaged");
+    case PictureFailure::UnsupportedCodec:
+        return tr("unsupported HEIF codec");
+    case PictureFailure::TooLarge:
+        if (size.isValid())
+            return tr("too large: %1 x %2").arg(size.width()).arg(size.height());
+        return tr("too large");
+    case PictureFailure::None:
+    case PictureFailure::CannotOpen:
+    case PictureFailure::Other:
+        break;
+    }
+    return error.isEmpty() ? tr("cannot be read") : error;
+}
+
 QSize FitInside(QSize source, QSize box)
 {
     if (source.isEmpty() || box.isEmpty())
@@ -51,6 +75,11 @@ QSize FitInside(QSize source, QSize box)
         w = (sw * bh + sh / 2) / sh;
     }
     return QSize(int(std::max<qint64>(1, w)), int(std::max<qint64>(1, h)));
+}
+
+QString PictureFailureReason(const DecodedPicture &picture)
+{
+    return PictureFailureReason(picture.failure, picture.sourceSize, picture.error);
 }
 
 } // namespace kelvora

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureBackend.h"
+
 #include <QSize>
 #include <QString>
 
@@ -18,6 +20,14 @@ QString PixelCapError(QSize size);
 // data cannot be decoded.
 QString UnknownFormatError();
 QString DamagedDataError();
+
+// The short reason for a failure, as messages give it after the file's
+// name: "not a picture", "damaged", "unsupported HEIF codec",
+// "too large: 20000 x 20000". size is the picture's size for TooLarge; error
+// is the reader's own text, used for the failures that have no short reason.
+QString PictureFailureReason(PictureFailure failure, QSize size, const QString &error);
+// The same for a decoded picture that failed.
+QString PictureFailureReason(const DecodedPicture &picture);
 
 // The size that source takes inside box with its proportions kept. Never
 // larger than source (no upscaling) and never smaller than 1 x 1; an empty

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PictureScaling.h"
 
+#include "AreaShrinker.h"
+#include "PictureLimits.h"
+
 namespace kelvora {
 
 QImage TrueColourPicture(const QImage &image)
@@ -22,6 +25,18 @@ QImage ScaledPicture(const QImage &image, QSize size)
     if (source.isNull() || size.isEmpty() || source.size() == size)
         return source;
     return source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage ShrunkToFit(const QImage &image, QSize box)
+{
+    const QSize size = FitInside(image.size(), box);
+    if (image.format() != QImage::Format_RGB32 || size == image.size() ||
+        !AreaShrinker::CanShrink(image.size(), size))
+        return ScaledPicture(image, size);
+    AreaShrinker shrinker(image.size(), size);
+    for (int y = 0; y < image.height(); ++y)
+        shrinker.addRow(image.constScanLine(y));
+    return shrinker.result();
 }
 
 } // namespace kelvora

@@ -16,4 +16,10 @@ QImage TrueColourPicture(const QImage &image);
 // already has that size.
 QImage ScaledPicture(const QImage &image, QSize size);
 
+// A picture decoded whole, shrunk to fit inside box (never enlarged; an
+// empty box keeps it whole): opaque pictures by area averaging, which is
+// quicker than Qt's smooth scaling for large reductions, others by
+// ScaledPicture.
+QImage ShrunkToFit(const QImage &image, QSize box);
+
 } // namespace kelvora

@@ -8,6 +8,7 @@
 #include "PictureMetadata.h"
 #include "RawBackend.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageIOHandler>
@@ -84,8 +85,13 @@ PicturePixels ReadPicturePixels(const QString &path)
 {
     PicturePixels out;
     const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable())
+    if (!info.isFile() || !info.isReadable()) {
+        out.failure = PictureFailure::CannotOpen;
+        out.error = !info.exists()
+                        ? QCoreApplication::translate("kelvora::Pictures", "no such file")
+                        : QCoreApplication::translate("kelvora::Pictures", "cannot be opened");
         return out;
+    }
     if (IsScalableDrawing(path)) {
         out.kind = PicturePixels::Kind::Drawing;
         return out;
@@ -104,12 +110,19 @@ PicturePixels ReadPicturePixels(const QString &path)
             return Sized(size, path);
         }
     }
+    // HEIF and JPEG XL say their size in their headers too.
+    if (const QSize size = SizeFromHeaders(path); size.isValid() && !size.isEmpty())
+        return Sized(size, path);
     // The old formats only our decoders know: a small decode still names the
     // full size.
     const DecodedPicture decoded = LoadPictureScaled(path, QSize(64, 64));
     if (decoded.ok())
         return Sized(decoded.sourceSize.isEmpty() ? decoded.image.size() : decoded.sourceSize,
                      path);
+    if (decoded.failure == PictureFailure::TooLarge && decoded.sourceSize.isValid())
+        return Sized(decoded.sourceSize, path);
+    out.failure = decoded.failure;
+    out.error = decoded.error;
     return out;
 }
 

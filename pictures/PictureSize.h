@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureLimits.h"
+
 #include <QSize>
 #include <QString>
 
@@ -20,6 +22,9 @@ struct PicturePixels
     // A JPEG or PNG whose data stops before its end mark: it decodes only
     // as far as the data goes.
     bool cutShort = false;
+    // Unreadable: why, as DecodedPicture gives it.
+    PictureFailure failure = PictureFailure::None;
+    QString error;
 };
 
 // The picture's size in pixels as it is shown (EXIF orientation applied),

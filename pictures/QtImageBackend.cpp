@@ -50,16 +50,16 @@ qint64 GifPaletteSize(const QByteArray &head)
     return (flags & 0x80) ? qint64(2) << (flags & 7) : 256;
 }
 
-QString ReaderError(const QImageReader &reader)
+DecodedPicture ReaderFailure(const QImageReader &reader)
 {
     switch (reader.error()) {
     case QImageReader::FileNotFoundError:
-        return reader.errorString();
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, reader.errorString());
     case QImageReader::DeviceError:
     case QImageReader::InvalidDataError:
-        return DamagedDataError();
+        return DecodedPicture::Failed(PictureFailure::Damaged, DamagedDataError());
     default:
-        return UnknownFormatError();
+        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
     }
 }
 
@@ -99,15 +99,11 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize, int ori
     // it from the one metadata reader instead.
     reader.setAutoTransform(false);
 
-    if (!reader.canRead()) {
-        result.error = ReaderError(reader);
-        return result;
-    }
+    if (!reader.canRead())
+        return ReaderFailure(reader);
     const QSize stored = reader.size();
-    if (stored.isValid() && ExceedsPixelCap(stored)) {
-        result.error = PixelCapError(stored);
-        return result;
-    }
+    if (stored.isValid() && ExceedsPixelCap(stored))
+        return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(stored), stored);
     const bool turned = OrientationTurnsSideways(orientation);
     const QSize upright = turned ? stored.transposed() : stored;
     const QImage::Format storedFormat = reader.imageFormat();
@@ -121,15 +117,12 @@ DecodedPicture QtImageBackend::read(QImageReader &reader, QSize maxSize, int ori
     }
 
     QImage image;
-    if (!reader.read(&image)) {
-        result.error = ReaderError(reader);
-        return result;
-    }
+    if (!reader.read(&image))
+        return ReaderFailure(reader);
     result.sourceSize = upright.isValid() ? upright : image.size();
-    if (ExceedsPixelCap(result.sourceSize)) {
-        result.error = PixelCapError(result.sourceSize);
-        return result;
-    }
+    if (ExceedsPixelCap(result.sourceSize))
+        return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(result.sourceSize),
+                                      result.sourceSize);
     result.colors = IsIndexed(image.format()) || storedFormat == QImage::Format_Invalid
                         ? ColorCountOf(image)
                         : ColorCountForFormat(storedFormat);
@@ -172,7 +165,7 @@ DecodedPicture QtImageBackend::decode(const QString &path, const QString &extens
         reader.setAutoDetectImageFormat(false);
         if (!reader.canRead()) {
             if (result.error.isEmpty())
-                result.error = UnknownFormatError();
+                result = DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
             continue;
         }
         result = read(reader, maxSize, ReadPictureMetadata(path).orientation);

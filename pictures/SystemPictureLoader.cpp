@@ -40,10 +40,8 @@ DecodedPicture SystemPictureLoader::loadIcon(const QString &path, QSize maxSize)
     DecodedPicture result;
     QImageReader reader(path, "ico");
     reader.setAutoDetectImageFormat(false);
-    if (!reader.canRead()) {
-        result.error = UnknownFormatError();
-        return result;
-    }
+    if (!reader.canRead())
+        return DecodedPicture::Failed(PictureFailure::NotAPicture, UnknownFormatError());
     // The largest image of the icon, the deepest of equal sizes.
     QImage best;
     const int count = std::min(std::max(reader.imageCount(), 1), MaxIconImages);
@@ -59,10 +57,8 @@ DecodedPicture SystemPictureLoader::loadIcon(const QString &path, QSize maxSize)
             (area == bestArea && ColorCountOf(candidate) > ColorCountOf(best)))
             best = candidate;
     }
-    if (best.isNull()) {
-        result.error = DamagedDataError();
-        return result;
-    }
+    if (best.isNull())
+        return DecodedPicture::Failed(PictureFailure::Damaged, DamagedDataError());
     result.sourceSize = best.size();
     result.colors = ColorCountOf(best);
     result.image = OnWhite(ScaledPicture(best, FitInside(best.size(), maxSize)));

@@ -10,6 +10,8 @@
 #include "WindowCommands.h"
 #include "WindowRegistry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -20,6 +22,33 @@ namespace kelvora {
 namespace {
 
 const QString kCantOpen = QStringLiteral("Can't Open the File!");
+// The caption, then the file and the reason when there is one.
+QString CantOpenMessage(const QString &problem)
+{
+    return problem.isEmpty() ? kCantOpen : kCantOpen + QLatin1Char('\n') + problem;
+}
+
+// What keeps a file named on the command line from being opened, as
+// "<file>: <reason>"; empty when it can be tried.
+QString PathProblem(const QString &path, bool picture)
+{
+    const auto named = [&path](const char *reason) {
+        return QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(path),
+            QCoreApplication::translate("kelvora::CommandDispatcher", reason));
+    };
+    if (path.isEmpty())
+        return QCoreApplication::translate("kelvora::CommandDispatcher", "No file was named");
+    const QFileInfo info(path);
+    if (!info.exists())
+        return named("no such file");
+    if (!CommandLine::PathExists(path))
+        return named("not a file");
+    if (picture && !IsPictureFile(path))
+        return named("not a picture");
+    return {};
+}
+
 const QString kNoPrinterStops = QStringLiteral("Can't find the printer!\nKelvora Stops!");
 const QString kNoPrinterViewer =
     QStringLiteral("Can't find the printer!\nYou may only run the Album Viewer!");
@@ -114,15 +143,16 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
         break;
     case CommandCode::AddAlbumPrinterList:
         showAlbumPrinterOrStop(origin, &stopped);
-        if (!stopped && !AddPictureFromCommandLine(commandLine))
-            m_messenger.show(MessageIcon::Information, kCantOpen);
+        if (QString problem; !stopped && !AddPictureFromCommandLine(commandLine, &problem))
+            m_messenger.show(MessageIcon::Information, CantOpenMessage(problem));
         break;
     case CommandCode::AlbumViewer:
         showWindow(WindowName::AlbumViewer);
         break;
     case CommandCode::ViewImage:
-        if (windowBuilt(WindowName::ImageViewer) && !ViewImageFromCommandLine(commandLine)) {
-            m_messenger.show(MessageIcon::Information, kCantOpen);
+        if (QString problem; windowBuilt(WindowName::ImageViewer) &&
+                             !ViewImageFromCommandLine(commandLine, &problem)) {
+            m_messenger.show(MessageIcon::Information, CantOpenMessage(problem));
             endProgram(origin);
         }
         break;
@@ -141,8 +171,8 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
         break;
     case CommandCode::OpenAlbumPrinterList:
         m_windows.show(WindowName::AlbumPrinter);
-        if (!OpenDocumentFromCommandLine(commandLine))
-            m_messenger.show(MessageIcon::Information, kCantOpen);
+        if (QString problem; !OpenDocumentFromCommandLine(commandLine, &problem))
+            m_messenger.show(MessageIcon::Information, CantOpenMessage(problem));
         break;
     case CommandCode::OpenListForSlideShow:
         if (windowBuilt(WindowName::SlideShow))
@@ -155,7 +185,7 @@ void CommandDispatcher::DispatchCommandLine(const QString &commandLine, Origin o
         endProgram(origin);
 }
 
-bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine)
+bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine, QString *problem)
 {
     if (!m_printers.isPrinterInstalled()) {
         m_messenger.show(MessageIcon::Information, kNoPrinterStops);
@@ -163,7 +193,8 @@ bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine)
     }
     const QString path = CommandLine::ExtractPath(
         commandLine, CommandLine::SwitchText(CommandCode::AddAlbumPrinterList));
-    if (!CommandLine::PathExists(path) || !IsPictureFile(path))
+    *problem = PathProblem(path, true);
+    if (!problem->isEmpty())
         return false;
     const QString fileName = QFileInfo(path).fileName();
     const QString folder = WithTrailingSlash(path.left(path.size() - fileName.size()));
@@ -174,7 +205,7 @@ bool CommandDispatcher::AddPictureFromCommandLine(const QString &commandLine)
     return true;
 }
 
-bool CommandDispatcher::OpenDocumentFromCommandLine(const QString &commandLine)
+bool CommandDispatcher::OpenDocumentFromCommandLine(const QString &commandLine, QString *problem)
 {
     if (!m_printers.isPrinterInstalled()) {
         m_messenger.show(MessageIcon::Information, kNoPrinterStops);
@@ -182,7 +213,8 @@ bool CommandDispatcher::OpenDocumentFromCommandLine(const QString &commandLine)
     }
     const QString path = CommandLine::ExtractPath(
         commandLine, CommandLine::SwitchText(CommandCode::OpenAlbumPrinterList));
-    if (!CommandLine::PathExists(path))
+    *problem = PathProblem(path, false);
+    if (!problem->isEmpty())
         return false;
     auto *printer = m_windows.loadAs<AlbumPrinterCommands>(WindowName::AlbumPrinter);
     if (!printer)
@@ -191,11 +223,12 @@ bool CommandDispatcher::OpenDocumentFromCommandLine(const QString &commandLine)
     return true;
 }
 
-bool CommandDispatcher::ViewImageFromCommandLine(const QString &commandLine)
+bool CommandDispatcher::ViewImageFromCommandLine(const QString &commandLine, QString *problem)
 {
     const QString path =
         CommandLine::ExtractPath(commandLine, CommandLine::SwitchText(CommandCode::ViewImage));
-    if (!CommandLine::PathExists(path) || !IsPictureFile(path))
+    *problem = PathProblem(path, true);
+    if (!problem->isEmpty())
         return false;
     QWidget *window = m_windows.show(WindowName::ImageViewer);
     auto *viewer = dynamic_cast<ImageViewerCommands *>(window);

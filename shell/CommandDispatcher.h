@@ -27,9 +27,11 @@ public:
 
     void DispatchCommandLine(const QString &commandLine, Origin origin = Origin::FirstStart);
 
-    bool AddPictureFromCommandLine(const QString &commandLine);
-    bool OpenDocumentFromCommandLine(const QString &commandLine);
-    bool ViewImageFromCommandLine(const QString &commandLine);
+    // Each returns false when the file cannot be opened, with the file and
+    // the reason in *problem (left empty when the user was already told).
+    bool AddPictureFromCommandLine(const QString &commandLine, QString *problem);
+    bool OpenDocumentFromCommandLine(const QString &commandLine, QString *problem);
+    bool ViewImageFromCommandLine(const QString &commandLine, QString *problem);
     bool SlideShowFromCommandLine(const QString &commandLine);
     bool ReadSlideShowList(const QString &path);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -16,11 +18,21 @@ struct DecodedPicture
     int dpiX = 0;      // horizontal resolution; 0 when the file does not say
     int dpiY = 0;      // vertical resolution; 0 when the file does not say
     QString error;     // readable reason when image is null
+    PictureFailure failure = PictureFailure::None; // its kind, when image is null
     // The data broke off or was corrupt: image holds what could be read,
     // the rest is filler.
     bool damaged = false;
 
     bool ok() const { return !image.isNull(); }
+    // A failed result of the given kind.
+    static DecodedPicture Failed(PictureFailure kind, const QString &why, QSize size = {})
+    {
+        DecodedPicture result;
+        result.failure = kind;
+        result.error = why;
+        result.sourceSize = size;
+        return result;
+    }
 };
 
 // One way of reading some picture formats. Back ends are tried in a fixed
@@ -39,6 +51,13 @@ public:
     // than the decoder's pixel cap.
     virtual DecodedPicture decode(const QString &path, const QString &extension,
                                   QSize maxSize) const = 0;
+    // The upright picture's size from the file's headers, without decoding
+    // pixels; an invalid size when the back end cannot say so cheaply.
+    virtual QSize headerSize(const QString &path) const
+    {
+        Q_UNUSED(path);
+        return {};
+    }
 };
 
 } // namespace kelvora

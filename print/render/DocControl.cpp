@@ -300,6 +300,8 @@ std::optional<PictureWarning> DocControl::CheckPicture(const PhotoItem &item, in
         return std::nullopt;
     case PicturePixels::Kind::Unreadable:
         warning.problem = PictureWarning::Problem::Unreadable;
+        warning.failure = pixels.failure;
+        warning.error = pixels.error;
         return warning;
     case PicturePixels::Kind::TooLarge:
         warning.problem = PictureWarning::Problem::TooLarge;

@@ -3,6 +3,7 @@
 
 #include "JpegEncoder.h"
 #include "PictureDecoder.h"
+#include "PictureLimits.h"
 #include "PictureSize.h"
 #include "PrintResolution.h"
 #include "UnitConversion.h"
@@ -64,10 +65,14 @@ PreparedPicture PreparePicture(const PictureRequest &request)
     const QSize box = request.decodeBox();
     if (!request.image.isNull()) {
         decoder.setPicture(request.image);
-    } else if (!LoadPictureFile(decoder, request.path, &out.error, box)) {
-        if (out.error.isEmpty())
-            out.error = decoder.error();
-        return out;
+    } else {
+        DecodedPicture decoded = LoadPictureScaled(request.path, box);
+        if (!decoded.ok()) {
+            // Printing names the file with the short reason.
+            out.error = PictureFailureReason(decoded);
+            return out;
+        }
+        decoder.setDecoded(std::move(decoded));
     }
     out.sourceSize = decoder.sourceSize();
     if (decoder.width() <= 0 || decoder.height() <= 0) {

@@ -71,7 +71,11 @@ QStringList PictureWarningLines(const QList<PictureWarning> &warnings)
                          .arg(w.pixels.height());
             break;
         case PictureWarning::Problem::Unreadable:
-            lines << tr("%1: cannot be read").arg(path);
+            if (w.failure == PictureFailure::None && w.error.isEmpty())
+                lines << tr("%1: cannot be read").arg(path);
+            else
+                lines << tr("%1: cannot be read (%2)")
+                             .arg(path, PictureFailureReason(w.failure, w.pixels, w.error));
             break;
         }
     }

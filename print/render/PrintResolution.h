@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureLimits.h"
 #include "PicturePreparer.h"
 
 #include <QList>
@@ -52,11 +53,14 @@ struct PictureWarning
     Problem problem = Problem::LowResolution;
     int ppi = 0;  // LowResolution
     QSize pixels; // TooLarge: the picture's size
+    // Unreadable: why, as the decoder said.
+    PictureFailure failure = PictureFailure::None;
+    QString error;
 };
 
 // The lines that tell the user about the pictures, one each:
 // "<path>: 72 ppi", "<path>: damaged, prints only in part",
-// "<path>: too large (20000 x 20000 pixels)" or "<path>: cannot be read".
+// "<path>: too large (20000 x 20000 pixels)" or "<path>: cannot be read (damaged)".
 QStringList PictureWarningLines(const QList<PictureWarning> &warnings);
 
 } // namespace kelvora

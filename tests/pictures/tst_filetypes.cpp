@@ -68,7 +68,12 @@ void TestFileTypes::isPictureFile_data()
     QTest::newRow("dot only in the folder") << "/home/ann/trip.2019/photo" << false;
     QTest::newRow("trailing dot") << "photo." << false;
     QTest::newRow("empty") << "" << false;
-    QTest::newRow("unknown type") << "clip.webp" << false;
+    QTest::newRow("unknown type") << "clip.xcf" << false;
+    QTest::newRow("phone photo") << "/DCIM/IMG_0001.HEIC" << true;
+    QTest::newRow("camera HEIF") << "DSC0001.hif" << true;
+    QTest::newRow("AVIF") << "banner.avif" << true;
+    QTest::newRow("WebP") << "clip.webp" << true;
+    QTest::newRow("JPEG XL") << "scan.jxl" << true;
     QTest::newRow("not the whole extension") << "a.jp" << false;
 }
 

@@ -9,6 +9,7 @@
 #include "PrintResolution.h"
 #include "QtPrinterSystem.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -229,12 +230,17 @@ void TestPrintGuards::checkListsSoftAndUnreadablePictures()
     doc.Add(QStringLiteral("gone.png"), dir.path() + QLatin1Char('/'));
     doc.Add(QStringLiteral("drawing.eps"), PictureFixtures); // sharp at any size
     doc.Add(QStringLiteral("blue_100x100.png"), Fixtures);   // named once
+    {
+        QFile words(dir.filePath(QStringLiteral("words.heic")));
+        QVERIFY(words.open(QIODevice::WriteOnly) && words.write("Only words here.\n") > 0);
+    }
+    doc.Add(QStringLiteral("words.heic"), dir.path() + QLatin1Char('/')); // named, not a picture
     PhotoItem *blank = doc.Add(QStringLiteral("gone.png"), dir.path() + QLatin1Char('/'));
     blank->setStyle(PhotoItem::Blank); // no picture to read
     QVERIFY(control.PrepareLayout().ok());
 
     const QList<PictureWarning> warnings = control.CheckPictures();
-    QCOMPARE(warnings.size(), 2);
+    QCOMPARE(warnings.size(), 3);
     QCOMPARE(warnings[0].path, Fixtures + "blue_100x100.png");
     QCOMPARE(warnings[0].position, 2);
     QCOMPARE(warnings[0].problem, PictureWarning::Problem::LowResolution);
@@ -243,12 +249,15 @@ void TestPrintGuards::checkListsSoftAndUnreadablePictures()
     QCOMPARE(warnings[1].problem, PictureWarning::Problem::Unreadable);
     const QStringList lines = PictureWarningLines(warnings);
     QCOMPARE(lines, QStringList({Fixtures + "blue_100x100.png: 50 ppi",
-                                 dir.filePath(QStringLiteral("gone.png")) + ": cannot be read"}));
+                                 dir.filePath(QStringLiteral("gone.png")) +
+                                     ": cannot be read (no such file)",
+                                 dir.filePath(QStringLiteral("words.heic")) +
+                                     ": cannot be read (not a picture)"}));
 
     // Smaller cells make the same picture sharp enough.
     Plain(doc, 0.6f, 0.1f);
     QVERIFY(control.PrepareLayout().ok());
-    QCOMPARE(control.CheckPictures().size(), 1);
+    QCOMPARE(control.CheckPictures().size(), 2);
 }
 
 // Pictures that would print wrong whatever the cell: named with the reason,

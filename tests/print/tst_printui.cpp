@@ -764,7 +764,7 @@ void TestPrintUi::longWarningListIsCut()
         warnings.append({i + 1, QStringLiteral("/photos/%1.jpg").arg(i),
                          i % 3 == 0 ? PictureWarning::Problem::Unreadable
                                     : PictureWarning::Problem::LowResolution,
-                         40 + i, QSize()});
+                         40 + i, QSize(), PictureFailure::None, QString()});
     const QStringList lines = PictureWarningText(warnings).split(QLatin1Char('\n'));
     QCOMPARE(lines.filter(QStringLiteral("/photos/")).size(), 15);
     QVERIFY(lines.contains(QStringLiteral("/photos/14.jpg: 54 ppi")));

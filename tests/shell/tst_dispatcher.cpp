@@ -80,10 +80,14 @@ private slots:
             << QStringList{"create frmAlbumPrinter", "append %DIR%/|a b.jpg"} << false;
         QTest::newRow("add not a picture")
             << "/AddAlbumPrinterList %DIR%/notes.txt" << true << ""
-            << QStringList{"create frmAlbumPrinter", "message info Can't Open the File!"} << false;
+            << QStringList{"create frmAlbumPrinter",
+                           "message info Can't Open the File!\n%DIR%/notes.txt: not a picture"}
+            << false;
         QTest::newRow("add missing file")
             << "/AddAlbumPrinterList %DIR%/gone.jpg" << true << ""
-            << QStringList{"create frmAlbumPrinter", "message info Can't Open the File!"} << false;
+            << QStringList{"create frmAlbumPrinter",
+                           "message info Can't Open the File!\n%DIR%/gone.jpg: no such file"}
+            << false;
         QTest::newRow("add, no printer")
             << "/AddAlbumPrinterList " + pic << false << ""
             << QStringList{"message info Can't find the printer!\nKelvora Stops!"} << true;
@@ -92,7 +96,8 @@ private slots:
             << QStringList{"create frmImageViewer", "view %DIR%/a b.jpg"} << false;
         QTest::newRow("view image failing ends the first start")
             << "/ViewImage %DIR%/notes.txt" << true << ""
-            << QStringList{"message info Can't Open the File!"} << true;
+            << QStringList{"message info Can't Open the File!\n%DIR%/notes.txt: not a picture"}
+            << true;
         QTest::newRow("auto, stored printer")
             << "/Auto" << true << "" << QStringList{"create frmAlbumPrinter"} << false;
         QTest::newRow("auto, no printer")
@@ -120,7 +125,9 @@ private slots:
             << false;
         QTest::newRow("open missing document")
             << "/OpenAlbumPrinterList %DIR%/none.kvd" << true << ""
-            << QStringList{"create frmAlbumPrinter", "message info Can't Open the File!"} << false;
+            << QStringList{"create frmAlbumPrinter",
+                           "message info Can't Open the File!\n%DIR%/none.kvd: no such file"}
+            << false;
         QTest::newRow("slide show of missing file shows nothing")
             << "/OpenListForSlideShow %DIR%/none.kvd" << true << "" << QStringList{} << false;
     }
@@ -149,7 +156,8 @@ private slots:
         m_dispatcher->DispatchCommandLine(QStringLiteral("/AlbumPrinter"),
                                           CommandDispatcher::Origin::Forwarded);
         QVERIFY(!m_dispatcher->endRequested());
-        QVERIFY(m_journal.entries.contains(QStringLiteral("message info Can't Open the File!")));
+        QVERIFY(m_journal.entries.contains(
+            QStringLiteral("message info Can't Open the File!\n/nowhere/x.jpg: no such file")));
     }
 
     // A build without some windows: only the Album Printer is registered.

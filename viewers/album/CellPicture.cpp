@@ -148,7 +148,7 @@ DecodedPicture LoadBucketPicture(const QString &path, QSize cell, const Thumbnai
     if (!cacheable)
         return picture;
     if (!picture.ok()) {
-        cache->recordFailure(path, picture.error);
+        cache->recordFailure(path, PictureFailureReason(picture));
         return picture;
     }
     // Small pictures are as quick to read as their thumbnail would be.

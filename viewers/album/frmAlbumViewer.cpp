@@ -11,6 +11,7 @@
 #include "LastFolder.h"
 #include "Messages.h"
 #include "PictureDecoder.h"
+#include "PictureLimits.h"
 #include "PictureLoader.h"
 #include "SettingsStore.h"
 #include "ThumbnailCache.h"
@@ -424,7 +425,9 @@ void frmAlbumViewer::pictureArrived(int slot, const QString &path, const Decoded
     info.Ratio = double(error.width()) / error.height();
     m_cellWidgets[slot]->setPicture(error, info.Ratio);
     if (m_warnOnError) {
-        m_warnings.append(picture.error + QStringLiteral("\nCan't load this file!"));
+        m_warnings.append(
+            QStringLiteral("%1: %2\nCan't load this file!")
+                .arg(QDir::toNativeSeparators(info.FullPath), PictureFailureReason(picture)));
         showWarnings();
     }
 }

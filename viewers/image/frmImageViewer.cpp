@@ -4,6 +4,7 @@
 #include "FolderPictures.h"
 #include "ImageCanvas.h"
 #include "Messages.h"
+#include "PictureLimits.h"
 #include "PictureLoader.h"
 #include "ProgramFiles.h"
 #include "RecentImages.h"
@@ -263,7 +264,7 @@ void frmImageViewer::pictureDecoded(int slot, const QString &path, const Decoded
     if (path != m_path)
         return;
     if (!picture.ok()) {
-        decodingFailed(picture.error);
+        decodingFailed(PictureFailureReason(picture));
         return;
     }
     showDecoded(picture);

@@ -2,6 +2,7 @@
 // The shared thumbnail cache and the cell pictures built on it.
 #include "AppInfo.h"
 #include "CellPicture.h"
+#include "EncodedPhotos.h"
 #include "ThumbnailCache.h"
 
 #include <QDateTime>
@@ -54,6 +55,7 @@ private slots:
     void validEntryIsNeverRewritten();
     void failureIsRememberedUntilTheFileChanges();
     void cellPictureFillsTheCacheOnce();
+    void phonePhotoGetsAStandardEntry();
     void exifThumbnailUsedWhenLargeEnough_data();
     void exifThumbnailUsedWhenLargeEnough();
     void oddCacheEntriesAreMisses_data();
@@ -247,6 +249,34 @@ void TestThumbnails::cellPictureFillsTheCacheOnce()
     const QString small = WritePhoto(m_photos + QStringLiteral("/s.jpg"), {100, 80}, Qt::blue);
     QVERIFY(LoadCellPicture(small, {200, 150}, m_cache.get()).ok());
     QVERIFY(!QFileInfo::exists(m_cache->thumbnailPath(small, ThumbnailCache::Bucket::Large)));
+}
+
+// A HEIC from a phone gets the same valid PNG entry as any JPEG, read back
+// without the decoder.
+void TestThumbnails::phonePhotoGetsAStandardEntry()
+{
+    QString photo;
+    const QString problem =
+        test::EncodePhoto(test::ColourBlocks({600, 400}), m_photos, QStringLiteral("phone"),
+                          QStringLiteral("heic"), &photo);
+    if (problem.contains(QStringLiteral("not installed")))
+        QSKIP(qPrintable(problem));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(LoadCellPicture(photo, {200, 150}, m_cache.get()).ok());
+
+    const QString stored = m_cache->thumbnailPath(photo, ThumbnailCache::Bucket::Large);
+    QImageReader reader(stored);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage png = reader.read();
+    QCOMPARE(png.size(), QSize(256, 171));
+    QCOMPARE(png.text(QStringLiteral("Thumb::URI")),
+             QUrl::fromLocalFile(photo).toString(QUrl::FullyEncoded));
+    QCOMPARE(png.text(QStringLiteral("Thumb::MTime")),
+             QString::number(QFileInfo(photo).lastModified().toSecsSinceEpoch()));
+    QCOMPARE(png.text(QStringLiteral("Thumb::Image::Width")), QStringLiteral("600"));
+    QCOMPARE(png.text(QStringLiteral("Thumb::Image::Height")), QStringLiteral("400"));
+    for (int block = 0; block < 4; ++block)
+        QVERIFY(test::Near(test::BlockMiddle(png, block), test::BlockColours[block]));
 }
 
 void TestThumbnails::exifThumbnailUsedWhenLargeEnough_data()
