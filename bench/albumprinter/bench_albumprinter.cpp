@@ -11,6 +11,7 @@
 #include "PictureDecoder.h"
 #include "PicturePreview.h"
 #include "PrintListBox.h"
+#include "PrinterSystem.h"
 #include "frmAlbumPrinter.h"
 #include "lvFile.h"
 
@@ -44,7 +45,7 @@ int ListFolder(int count)
         QFile file(folder + QStringLiteral("photo_%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
         file.open(QIODevice::WriteOnly);
     }
-    frmAlbumPrinter window;
+    frmAlbumPrinter window(CurrentPrinterSystem());
     window.show();
     QCoreApplication::processEvents();
     QElapsedTimer clock;
@@ -58,7 +59,7 @@ int ListFolder(int count)
 
 int Preview(const QString &path)
 {
-    frmAlbumPrinter window;
+    frmAlbumPrinter window(CurrentPrinterSystem());
     window.show();
     QCoreApplication::processEvents();
     PicturePreview *preview = window.filePreview();
@@ -80,7 +81,7 @@ int Preview(const QString &path)
 
 int Shot(const QString &folder, const QString &file)
 {
-    frmAlbumPrinter window;
+    frmAlbumPrinter window(CurrentPrinterSystem());
     window.resize(1100, 680);
     window.show();
     QCoreApplication::processEvents();
