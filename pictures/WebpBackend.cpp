@@ -3,6 +3,7 @@
 
 #include "ColorCount.h"
 #include "PictureLimits.h"
+#include "PictureMetadata.h"
 #include "PictureScaling.h"
 
 #include <QFile>
@@ -124,13 +125,18 @@ DecodedPicture WebpBackend::decode(const QString &path, const QString &, QSize m
     if (ExceedsPixelCap(size))
         return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(size), size);
 
+    // The stored pixels are turned upright by the EXIF orientation, so the
+    // box they are reduced into is turned the other way first.
+    const int orientation = ReadPictureMetadata(bytes).orientation;
+    const bool sideways = OrientationTurnsSideways(orientation);
+    const QSize storedBox = sideways ? maxSize.transposed() : maxSize;
     DecodedPicture result =
-        features.has_animation ? FirstFrame(bytes) : Still(bytes, features, maxSize);
+        features.has_animation ? FirstFrame(bytes) : Still(bytes, features, storedBox);
     if (!result.ok())
         return result;
-    result.sourceSize = size;
+    result.sourceSize = sideways ? size.transposed() : size;
     result.colors = ColorCountForFormat(QImage::Format_RGB32);
-    result.image = ShrunkToFit(result.image, maxSize);
+    result.image = ShrunkToFit(ApplyExifOrientation(result.image, orientation), maxSize);
     return result;
 }
 
