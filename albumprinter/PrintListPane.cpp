@@ -150,7 +150,9 @@ void PrintListPane::showRowPreview(int row)
 
 bool PrintListPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+    // The type first: while the list is being destroyed its viewport still
+    // sends events here, and the half-gone list must not be asked anything.
+    if (event->type() == QEvent::MouseButtonPress && watched == m_list->viewport()) {
         // The right button opens the pop-up on the current selection.
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_popup) {
