@@ -32,7 +32,7 @@ kelvora_asan_suite() {
         cd "$KELVORA_ROOT"
         cmake --preset asan >/dev/null
         cmake --build --preset asan -j"$(nproc)"
-        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+        export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         ctest --preset asan -j"$(nproc)" "$@"
     )
