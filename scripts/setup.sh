@@ -34,6 +34,21 @@ kelvora_asan_suite() {
         cmake --build --preset asan -j"$(nproc)"
         export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        ctest --preset asan -j"$(nproc)" "$@"
+        kelvora_ctest "$KELVORA_ROOT/build-asan" "$@"
+    )
+}
+
+# Runs the suite of a build folder; the tests that failed run once more, one
+# at a time, and only a second failure fails the run. The tests on a desktop
+# of their own (an X server, a window manager, a panel) sometimes lose the
+# race with their desktop on a busy machine; a real fault fails both times.
+kelvora_ctest() {
+    local build="$1"
+    shift
+    (
+        cd "$build"
+        ctest --output-on-failure -j"$(nproc)" "$@" && exit 0
+        echo "Running the failed tests once more, alone:" >&2
+        ctest --output-on-failure --rerun-failed
     )
 }

@@ -29,13 +29,18 @@ for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
-trayer --edge bottom --align center --widthtype percent --width 100 --heighttype pixel \
-    --height 32 --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
-pids+=($!)
-# The panel is up once the window manager takes its strip off the work area.
-for _ in $(seq 300); do
-    xprop -root _NET_WORKAREA 2>/dev/null | grep -q ', 992' && break
-    sleep 0.1
+# The panel is up once the window manager takes its strip off the work area;
+# a panel that has not come up after a while is started again.
+for _ in 1 2 3; do
+    trayer --edge bottom --align center --widthtype percent --width 100 --heighttype pixel \
+        --height 32 --SetDockType true --SetPartialStrut true --transparent false >/dev/null 2>&1 &
+    panel=$!
+    pids+=($panel)
+    for _ in $(seq 100); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q ', 992' && break 2
+        sleep 0.1
+    done
+    kill "$panel" 2>/dev/null
 done
 export QT_QPA_PLATFORM=xcb KELVORA_ON_DESKTOP=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 "$@"
