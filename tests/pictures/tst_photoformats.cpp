@@ -116,6 +116,21 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The colour blocks of a picture stored with an orientation, read at full
+// and reduced size: upright, at the upright size.
+static void CheckUpright(const QString &path, int orientation)
+{
+    const QSize upright = orientation >= 5 ? QSize(128, 192) : QSize(192, 128);
+    for (const QSize box : {QSize(), QSize(64, 64)}) {
+        const DecodedPicture picture = LoadPictureScaled(path, box);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        QCOMPARE(picture.sourceSize, upright);
+        QCOMPARE(picture.image.size(), FitInside(upright, box));
+        const QString problem = CornerProblem(picture.image, orientation);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+}
+
 void TestPhotoFormats::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -202,15 +217,7 @@ void TestPhotoFormats::avifContainerTurnsAndMirrors()
     QFETCH(int, orientation);
     ENCODED(path, QStringLiteral("turned%1").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')),
             QStringLiteral("avif"), options);
-    const QSize upright = orientation >= 5 ? QSize(128, 192) : QSize(192, 128);
-    for (const QSize box : {QSize(), QSize(64, 64)}) {
-        const DecodedPicture picture = LoadPictureScaled(path, box);
-        QVERIFY2(picture.ok(), qPrintable(picture.error));
-        QCOMPARE(picture.sourceSize, upright);
-        QCOMPARE(picture.image.size(), FitInside(upright, box));
-        const QString problem = CornerProblem(picture.image, orientation);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    CheckUpright(path, orientation);
 }
 
 void TestPhotoFormats::jxlOrientation_data()
@@ -227,15 +234,7 @@ void TestPhotoFormats::jxlOrientation()
     QVERIFY(!bytes.isEmpty());
     const QString path = m_dir.filePath(QStringLiteral("oriented%1.jxl").arg(orientation));
     QVERIFY(WriteFile(path, bytes));
-    const QSize upright = orientation >= 5 ? QSize(128, 192) : QSize(192, 128);
-    for (const QSize box : {QSize(), QSize(64, 64)}) {
-        const DecodedPicture picture = LoadPictureScaled(path, box);
-        QVERIFY2(picture.ok(), qPrintable(picture.error));
-        QCOMPARE(picture.sourceSize, upright);
-        QCOMPARE(picture.image.size(), FitInside(upright, box));
-        const QString problem = CornerProblem(picture.image, orientation);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    }
+    CheckUpright(path, orientation);
 }
 
 void TestPhotoFormats::animatedWebpShowsFirstFrame()
