@@ -5,6 +5,15 @@ set -euo pipefail
 KELVORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KELVORA_BUILD="${KELVORA_BUILD:-$KELVORA_ROOT/build}"
 
+# Rebuilds after a change, and the second (sanitizer) build of the tests,
+# reuse what was compiled before, also from another clone of the sources.
+KELVORA_LAUNCHER=()
+if command -v ccache >/dev/null; then
+    KELVORA_LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$KELVORA_ROOT}"
+    export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+fi
+
 kelvora_install_packages() {
     local wanted missing=()
     mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$KELVORA_ROOT/scripts/apt-packages.txt")
@@ -21,7 +30,8 @@ kelvora_install_packages() {
 }
 
 kelvora_build() {
-    cmake -S "$KELVORA_ROOT" -B "$KELVORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$KELVORA_ROOT" -B "$KELVORA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "${KELVORA_LAUNCHER[@]}" "$@" >/dev/null
     cmake --build "$KELVORA_BUILD" -j"$(nproc)"
 }
 
@@ -30,7 +40,7 @@ kelvora_build() {
 kelvora_asan_suite() {
     (
         cd "$KELVORA_ROOT"
-        cmake --preset asan >/dev/null
+        cmake --preset asan "${KELVORA_LAUNCHER[@]}" >/dev/null
         cmake --build --preset asan -j"$(nproc)"
         export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
