@@ -32,11 +32,18 @@ if [ ! -f "$heic" ] && command -v heif-enc >/dev/null && command -v convert >/de
     nice heif-enc -q 50 -p preset=ultrafast -o "$work/part.heic" "$work/phone-12mp.jpg" >/dev/null
     mv "$work/part.heic" "$heic"
 fi
+# Phones store a small thumbnail beside the picture; the same photo with one.
+thumbed="${heic%.heic}-thumb.heic"
+if [ -f "$heic" ] && [ ! -f "$thumbed" ] && [ -f "$work/phone-12mp.jpg" ]; then
+    nice heif-enc -q 50 -p preset=ultrafast -t 320 -o "$work/part.heic" "$work/phone-12mp.jpg" >/dev/null
+    mv "$work/part.heic" "$thumbed"
+fi
 
+# Shell's own timer: the tool's chatter goes away, only the seconds come back.
 best() {
-    local t b=""
+    local t b="" TIMEFORMAT=%R
     for _ in $(seq "$runs"); do
-        t=$( { /usr/bin/time -f %e "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+        t=$( { time "$@" >/dev/null 2>&1; } 2>&1)
         if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b=$t; fi
     done
     echo "$b s"
@@ -45,6 +52,7 @@ best() {
 echo "== Kelvora (best of $runs)"
 files=("$raw")
 [ -f "$heic" ] && files+=("$heic")
+[ -f "$thumbed" ] && files+=("$thumbed")
 "$bench" --runs "$runs" "${files[@]}"
 
 echo "== tools (best of $runs, whole process)"
