@@ -70,17 +70,13 @@ DecodedPicture RunGhostscript(const QString &gs, const QByteArray &postScript, c
     DecodedPicture result;
     const QSize target = TargetSize(box, maxSize);
     QTemporaryDir folder;
-    if (!folder.isValid()) {
-        result.error = folder.errorString();
-        return result;
-    }
+    if (!folder.isValid())
+        return DecodedPicture::Failed(PictureFailure::Other, folder.errorString());
     const QString input = folder.filePath(QStringLiteral("in.eps"));
     const QString output = folder.filePath(QStringLiteral("out.ppm"));
     QFile in(input);
-    if (!in.open(QIODevice::WriteOnly) || in.write(postScript) != postScript.size()) {
-        result.error = in.errorString();
-        return result;
-    }
+    if (!in.open(QIODevice::WriteOnly) || in.write(postScript) != postScript.size())
+        return DecodedPicture::Failed(PictureFailure::Other, in.errorString());
     in.close();
 
     // The page is exactly the target size and the drawing is fitted into it.
@@ -107,25 +103,24 @@ DecodedPicture RunGhostscript(const QString &gs, const QByteArray &postScript, c
     process.setWorkingDirectory(folder.path());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(gs, arguments, QIODevice::ReadOnly);
-    if (!process.waitForStarted()) {
-        result.error = process.errorString();
-        return result;
-    }
+    if (!process.waitForStarted())
+        return DecodedPicture::Failed(PictureFailure::Other, process.errorString());
     process.closeWriteChannel();
     if (!process.waitForFinished(GhostscriptTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        result.error = QStringLiteral("Ghostscript took too long to draw the picture");
-        return result;
+        return DecodedPicture::Failed(
+            PictureFailure::Other, QStringLiteral("Ghostscript took too long to draw the picture"));
     }
     const QString messages = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     QImage image;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 ||
         !image.load(output, "ppm")) {
-        result.error = QStringLiteral("Ghostscript could not draw the picture");
+        // PostScript that stops with an error is broken, not merely unusual.
+        QString why = QStringLiteral("Ghostscript could not draw the picture");
         if (!messages.isEmpty())
-            result.error += QStringLiteral(" (%1)").arg(messages.section(QLatin1Char('\n'), 0, 0));
-        return result;
+            why += QStringLiteral(" (%1)").arg(messages.section(QLatin1Char('\n'), 0, 0));
+        return DecodedPicture::Failed(PictureFailure::Damaged, why);
     }
     result.image = image.convertToFormat(QImage::Format_RGB32);
     result.sourceSize = FullSize(box);
@@ -145,7 +140,7 @@ bool EpsBackend::canRead(const QString &extension, const QByteArray &) const
     return extension == u"eps";
 }
 
-bool EpsBackend::split(const QByteArray &file, Parts *parts, QString *error)
+bool EpsBackend::split(const QByteArray &file, Parts *parts, PictureError *error)
 {
     if (!file.startsWith(DosEpsMagic)) {
         parts->postScript = file;
@@ -153,7 +148,7 @@ bool EpsBackend::split(const QByteArray &file, Parts *parts, QString *error)
         return true;
     }
     if (file.size() < DosEpsHeaderSize) {
-        *error = QStringLiteral("The EPS file is cut short");
+        error->set(PictureFailure::Damaged, QStringLiteral("The EPS file is cut short"));
         return false;
     }
     const auto *h = reinterpret_cast<const uchar *>(file.constData());
@@ -162,7 +157,8 @@ bool EpsBackend::split(const QByteArray &file, Parts *parts, QString *error)
     parts->tiffPreview =
         Slice(file, qFromLittleEndian<quint32>(h + 20), qFromLittleEndian<quint32>(h + 24));
     if (parts->postScript.isEmpty() && parts->tiffPreview.isEmpty()) {
-        *error = QStringLiteral("The EPS file holds neither PostScript nor a preview");
+        error->set(PictureFailure::Damaged,
+                   QStringLiteral("The EPS file holds neither PostScript nor a preview"));
         return false;
     }
     return true;
@@ -194,28 +190,29 @@ DecodedPicture EpsBackend::decode(const QString &path, const QString &, QSize ma
 {
     DecodedPicture result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.size() > MaxFileBytes) {
-        result.error = QStringLiteral("The EPS file is too large");
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, file.errorString());
+    if (file.size() > MaxFileBytes)
+        return DecodedPicture::Failed(PictureFailure::TooLarge,
+                                      QStringLiteral("The EPS file is too large"));
     const QByteArray bytes = file.readAll();
     Parts parts;
-    if (!split(bytes, &parts, &result.error))
-        return result;
+    PictureError error;
+    if (!split(bytes, &parts, &error))
+        return DecodedPicture::Failed(error);
 
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     if (!parts.postScript.isEmpty() && !parts.postScript.startsWith("%!")) {
-        result.error = QStringLiteral("Not a PostScript file");
+        result = DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                        QStringLiteral("Not a PostScript file"));
     } else if (!parts.postScript.isEmpty()) {
         QRectF box = boundingBox(parts.postScript);
         if (box.isEmpty())
             box = QRectF(0, 0, 612, 792); // no box: a whole letter page
         if (gs.isEmpty())
-            result.error = QStringLiteral("Ghostscript (gs) is needed to show EPS pictures");
+            result = DecodedPicture::Failed(
+                PictureFailure::Other,
+                QStringLiteral("Ghostscript (gs) is needed to show EPS pictures"));
         else
             result = RunGhostscript(gs, parts.postScript, box, maxSize);
     }

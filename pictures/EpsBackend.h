@@ -25,7 +25,7 @@ public:
         QByteArray postScript;
         QByteArray tiffPreview;
     };
-    static bool split(const QByteArray &file, Parts *parts, QString *error);
+    static bool split(const QByteArray &file, Parts *parts, PictureError *error);
     // The drawing's bounding box in points from the DSC comments; an empty
     // rectangle when there is none.
     static QRectF boundingBox(const QByteArray &postScript);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <mutex>
+#include <new>
 
 namespace kelvora {
 namespace {
@@ -65,6 +66,15 @@ QString CleanMessage(const char *what)
     text.remove(QRegularExpression(QStringLiteral("^Magick:\\s*")));
     text.remove(QRegularExpression(QStringLiteral("\\s*\\([^()]*\\)\\s*$")));
     return text.trimmed();
+}
+
+// A header the coder cannot read means the file is not of its type; a
+// failure after that means the data is broken, unless memory ran out.
+PictureFailure FailureOf(const Magick::Exception &e, bool headerRead)
+{
+    if (dynamic_cast<const Magick::ErrorResourceLimit *>(&e))
+        return PictureFailure::TooLarge;
+    return headerRead ? PictureFailure::Damaged : PictureFailure::NotAPicture;
 }
 
 const char *CoderFor(const QString &extension)
@@ -126,27 +136,24 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
 {
     DecodedPicture result;
     const char *coder = CoderFor(extension);
-    if (!coder) {
-        result.error = QStringLiteral("Not a GraphicsMagick format");
-        return result;
-    }
+    if (!coder)
+        return DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                      QStringLiteral("Not a GraphicsMagick format"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.size() > MaxFileBytes) {
-        result.error = QStringLiteral("The file is too large to be a picture of this type");
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return DecodedPicture::Failed(PictureFailure::CannotOpen, file.errorString());
+    if (file.size() > MaxFileBytes)
+        return DecodedPicture::Failed(
+            PictureFailure::TooLarge,
+            QStringLiteral("The file is too large to be a picture of this type"));
     const QByteArray bytes = file.readAll();
     file.close();
-    if (bytes.isEmpty()) {
-        result.error = QStringLiteral("The file is empty");
-        return result;
-    }
+    if (bytes.isEmpty())
+        return DecodedPicture::Failed(PictureFailure::CannotOpen,
+                                      QStringLiteral("The file is empty"));
 
     SetUpMagick();
+    bool headerRead = false;
     try {
         const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
         const bool photoCd = extension == u"pcd";
@@ -164,14 +171,13 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
         prepare(header);
         header.ping(blob);
         const QSize claimed(int(header.columns()), int(header.rows()));
-        if (claimed.isEmpty()) {
-            result.error = QStringLiteral("The picture has no pixels");
-            return result;
-        }
-        if (ExceedsPixelCap(claimed)) {
-            result.error = PixelCapError(claimed);
-            return result;
-        }
+        if (claimed.isEmpty())
+            return DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                          QStringLiteral("The picture has no pixels"));
+        if (ExceedsPixelCap(claimed))
+            return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(claimed),
+                                          claimed);
+        headerRead = true;
 
         Magick::Image image;
         prepare(image);
@@ -194,17 +200,16 @@ DecodedPicture MagickBackend::decode(const QString &path, const QString &extensi
             result.dpiX = result.dpiY = 0;
 
         QImage picture = ToQImage(image);
-        if (picture.isNull()) {
-            result.error = PixelCapError(claimed);
-            return result;
-        }
+        if (picture.isNull())
+            return DecodedPicture::Failed(PictureFailure::TooLarge, PixelCapError(claimed),
+                                          claimed);
         result.image = ScaledPicture(picture, FitInside(picture.size(), maxSize));
     } catch (const Magick::Exception &e) {
-        result = {};
-        result.error = CleanMessage(e.what());
+        result = DecodedPicture::Failed(FailureOf(e, headerRead), CleanMessage(e.what()));
+    } catch (const std::bad_alloc &e) {
+        result = DecodedPicture::Failed(PictureFailure::TooLarge, QString::fromLocal8Bit(e.what()));
     } catch (const std::exception &e) {
-        result = {};
-        result.error = QString::fromLocal8Bit(e.what());
+        result = DecodedPicture::Failed(PictureFailure::Other, QString::fromLocal8Bit(e.what()));
     }
     return result;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times a 24 MP camera RAW and a 12 MP HEIC to a 256 px thumbnail and to a
-# 6 x 4 inch print cell at 300 dpi through Kelvora's picture loading (one
-# thread, best of RUNS), next to the command-line tools on the same files:
+# Times a 24 MP camera RAW and a 12 MP HEIC (4032 x 3024, a phone's size) to a
+# 256 px thumbnail and to a 6 x 4 inch print cell at 300 dpi through Kelvora's
+# picture loading (one thread, best of RUNS), next to the command-line tools
+# on the same files:
 # simple_dcraw -e (preview extraction) and dcraw_emu (full and half-size
 # demosaic) for the RAW, heif-convert (full decode to JPEG) for the HEIC.
 #
@@ -10,7 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${KELVORA_BUILD:-$root/build}"
-runs="${RUNS:-5}"
+runs="${RUNS:-3}"
 work="${KELVORA_BENCH_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvora-bench/camera}"
 mkdir -p "$work"
 
@@ -23,14 +24,26 @@ raw="${RAW:-$work/sensor-24mp.dng}"
 [ -f "$raw" ] || "$bench" --make-dng "$raw"
 heic="${HEIC:-$work/phone-12mp.heic}"
 if [ ! -f "$heic" ] && command -v heif-enc >/dev/null && command -v convert >/dev/null; then
-    convert -size 4000x3000 gradient:orange-navy -attenuate 0.3 +noise Gaussian "$work/phone-12mp.jpg"
-    heif-enc -q 85 -o "$heic" "$work/phone-12mp.jpg" >/dev/null
+    # Soft fractal clouds with sensor-like noise: detail everywhere, as in a
+    # photograph, so the coder has real work (a flat ramp decodes too fast).
+    # x265's fastest preset keeps the encoding to a minute or two.
+    nice convert -size 4032x3024 -seed 7 plasma:tan-skyblue -blur 0x1.5 -attenuate 0.25 \
+        +noise Gaussian -quality 92 "$work/phone-12mp.jpg"
+    nice heif-enc -q 50 -p preset=ultrafast -o "$work/part.heic" "$work/phone-12mp.jpg" >/dev/null
+    mv "$work/part.heic" "$heic"
+fi
+# Phones store a small thumbnail beside the picture; the same photo with one.
+thumbed="${heic%.heic}-thumb.heic"
+if [ -f "$heic" ] && [ ! -f "$thumbed" ] && [ -f "$work/phone-12mp.jpg" ]; then
+    nice heif-enc -q 50 -p preset=ultrafast -t 320 -o "$work/part.heic" "$work/phone-12mp.jpg" >/dev/null
+    mv "$work/part.heic" "$thumbed"
 fi
 
+# Shell's own timer: the tool's chatter goes away, only the seconds come back.
 best() {
-    local t b=""
+    local t b="" TIMEFORMAT=%R
     for _ in $(seq "$runs"); do
-        t=$( { /usr/bin/time -f %e "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+        t=$( { time "$@" >/dev/null 2>&1; } 2>&1)
         if [ -z "$b" ] || awk "BEGIN{exit !($t < $b)}"; then b=$t; fi
     done
     echo "$b s"
@@ -39,6 +52,7 @@ best() {
 echo "== Kelvora (best of $runs)"
 files=("$raw")
 [ -f "$heic" ] && files+=("$heic")
+[ -f "$thumbed" ] && files+=("$thumbed")
 "$bench" --runs "$runs" "${files[@]}"
 
 echo "== tools (best of $runs, whole process)"

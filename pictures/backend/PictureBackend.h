@@ -33,6 +33,10 @@ struct DecodedPicture
         result.sourceSize = size;
         return result;
     }
+    static DecodedPicture Failed(const PictureError &error)
+    {
+        return Failed(error.kind, error.text, error.size);
+    }
 };
 
 // One way of reading some picture formats. Back ends are tried in a fixed

@@ -23,14 +23,13 @@ DecodedPicture AliasPixBackend::decode(const QString &path, const QString &, QSi
 {
     DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
+    PictureError error;
     AliasPixDecoder::Header header;
-    if (!AliasPixDecoder::readHeader(data, &header, &out.error))
-        return out;
-    const QImage full = AliasPixDecoder::decode(data, &out.error);
+    if (!readWholeFile(path, &data, &error) || !AliasPixDecoder::readHeader(data, &header, &error))
+        return DecodedPicture::Failed(error);
+    const QImage full = AliasPixDecoder::decode(data, &error);
     if (full.isNull())
-        return out;
+        return DecodedPicture::Failed(error);
 
     out.sourceSize = full.size();
     out.colors = header.bitsPerPixel == 8 ? 256 : qint64(1) << 24;

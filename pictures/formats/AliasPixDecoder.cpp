@@ -17,10 +17,11 @@ int wordAt(const QByteArray &d, int index)
 
 } // namespace
 
-bool AliasPixDecoder::readHeader(const QByteArray &d, Header *h, QString *error)
+bool AliasPixDecoder::readHeader(const QByteArray &d, Header *h, PictureError *error)
 {
     if (d.size() < kHeaderBytes) {
-        *error = QStringLiteral("The file is too short for an Alias picture.");
+        error->set(PictureFailure::NotAPicture,
+                   QStringLiteral("The file is too short for an Alias picture."));
         return false;
     }
     h->width = wordAt(d, 0);
@@ -29,25 +30,27 @@ bool AliasPixDecoder::readHeader(const QByteArray &d, Header *h, QString *error)
     h->yOffset = wordAt(d, 3);
     h->bitsPerPixel = wordAt(d, 4);
     if (h->width < 1 || h->height < 1 || (h->bitsPerPixel != 8 && h->bitsPerPixel != 24)) {
-        *error = QStringLiteral("The file is not an Alias picture or its header is damaged.");
+        error->set(PictureFailure::NotAPicture,
+                   QStringLiteral("The file is not an Alias picture or its header is damaged."));
         return false;
     }
     const qint64 pixels = qint64(h->width) * h->height;
     if (pixels > kMaxPixels) {
-        *error = QStringLiteral("The picture is too large.");
+        error->set(PictureFailure::TooLarge, QStringLiteral("The picture is too large."),
+                   QSize(h->width, h->height));
         return false;
     }
     // A run covers at most 255 pixels: a file far shorter than that allows
     // is refused before any memory is taken for it.
     const qint64 runBytes = 1 + h->bitsPerPixel / 8;
     if (d.size() - kHeaderBytes < (pixels + 254) / 255 * runBytes) {
-        *error = QStringLiteral("The Alias picture is incomplete.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The Alias picture is incomplete."));
         return false;
     }
     return true;
 }
 
-QImage AliasPixDecoder::decode(const QByteArray &d, QString *error)
+QImage AliasPixDecoder::decode(const QByteArray &d, PictureError *error)
 {
     Header h;
     if (!readHeader(d, &h, error))
@@ -55,7 +58,8 @@ QImage AliasPixDecoder::decode(const QByteArray &d, QString *error)
     const bool grey = h.bitsPerPixel == 8;
     QImage image(h.width, h.height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (image.isNull()) {
-        *error = QStringLiteral("Not enough memory for the picture.");
+        error->set(PictureFailure::TooLarge, QStringLiteral("Not enough memory for the picture."),
+                   QSize(h.width, h.height));
         return {};
     }
 
@@ -67,12 +71,12 @@ QImage AliasPixDecoder::decode(const QByteArray &d, QString *error)
     int y = 0;
     while (y < h.height) {
         if (pos + runBytes > end) {
-            *error = QStringLiteral("The Alias picture is incomplete.");
+            error->set(PictureFailure::Damaged, QStringLiteral("The Alias picture is incomplete."));
             return {};
         }
         int count = src[pos];
         if (count == 0) {
-            *error = QStringLiteral("The Alias picture is damaged.");
+            error->set(PictureFailure::Damaged, QStringLiteral("The Alias picture is damaged."));
             return {};
         }
         // A last run that reaches past the picture's end is cut short.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -27,9 +29,9 @@ public:
 
     // Reads and checks the header; false with *error when it cannot be an
     // Alias picture of a depth we read, or the file is far too short for it.
-    static bool readHeader(const QByteArray &data, Header *header, QString *error);
+    static bool readHeader(const QByteArray &data, Header *header, PictureError *error);
     // The full picture (grey or RGB32), or a null image with *error.
-    static QImage decode(const QByteArray &data, QString *error);
+    static QImage decode(const QByteArray &data, PictureError *error);
 };
 
 } // namespace kelvora::formats

@@ -70,16 +70,16 @@ int serveConversion(const QString &name, const QList<NamedConverter> &converters
         return 2;
     const QByteArray input = readInput();
     QByteArray out;
-    QString error;
+    PictureError error;
     bool ok = false;
     try {
         ok = work(input, &out, &error);
     } catch (...) {
         ok = false;
-        error = QStringLiteral("The file could not be read.");
+        error.set(PictureFailure::Damaged, QStringLiteral("The file could not be read."));
     }
-    const QByteArray payload = ok ? out : error.toUtf8();
-    const char status = ok ? 0 : 1;
+    const QByteArray payload = ok ? out : error.text.toUtf8();
+    const char status = ok ? 0 : char(1 + int(error.kind));
     const qint64 size = payload.size();
     const bool written = writeAll(fd, &status, 1) &&
                          writeAll(fd, reinterpret_cast<const char *>(&size), sizeof size) &&

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -9,7 +11,7 @@ namespace kelvora::formats {
 
 // One converter of the helper program: fills *out, or sets *error and
 // returns false.
-using ConvertWork = bool (*)(const QByteArray &input, QByteArray *out, QString *error);
+using ConvertWork = bool (*)(const QByteArray &input, QByteArray *out, PictureError *error);
 
 struct NamedConverter
 {
@@ -18,16 +20,16 @@ struct NamedConverter
 };
 
 // The converters that run only in the helper program (see runIsolated).
-bool wmfToSvg(const QByteArray &input, QByteArray *out, QString *error);
-bool emfToSvg(const QByteArray &input, QByteArray *out, QString *error);
-bool wpgToSvg(const QByteArray &input, QByteArray *out, QString *error);
-bool dxfToDrawing(const QByteArray &input, QByteArray *out, QString *error);
+bool wmfToSvg(const QByteArray &input, QByteArray *out, PictureError *error);
+bool emfToSvg(const QByteArray &input, QByteArray *out, PictureError *error);
+bool wpgToSvg(const QByteArray &input, QByteArray *out, PictureError *error);
+bool dxfToDrawing(const QByteArray &input, QByteArray *out, PictureError *error);
 QList<NamedConverter> helperConverters();
 
 // The helper program's side: reads the file's bytes from stdin, runs the
-// converter named, and writes a status byte, the payload size and the
-// payload (the result, or the reason it failed) to stdout. Returns the exit
-// code.
+// converter named, and writes a status byte (0, or 1 plus the failure's
+// kind), the payload size and the payload (the result, or the reason it
+// failed) to stdout. Returns the exit code.
 int serveConversion(const QString &name, const QList<NamedConverter> &converters);
 
 } // namespace kelvora::formats

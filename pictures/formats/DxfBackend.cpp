@@ -19,21 +19,19 @@ DecodedPicture DxfBackend::decode(const QString &path, const QString &, QSize ma
 {
     DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
+    PictureError error;
     DxfDrawing drawing;
-    if (!DxfReader().read(data, &drawing, &out.error))
-        return out;
+    if (!readWholeFile(path, &data, &error) || !DxfReader().read(data, &drawing, &error))
+        return DecodedPicture::Failed(error);
 
     const QRectF box = drawing.paddedExtents();
     const QSizeF natural =
         QSizeF(box.size()).scaled(QSizeF(kDefaultLongSide, kDefaultLongSide), Qt::KeepAspectRatio);
     const QSize target = vectorTargetSize(natural, maxSize);
     QImage image(target, QImage::Format_RGB32);
-    if (image.isNull()) {
-        out.error = QStringLiteral("Not enough memory for the picture.");
-        return out;
-    }
+    if (image.isNull())
+        return DecodedPicture::Failed(PictureFailure::TooLarge,
+                                      QStringLiteral("Not enough memory for the picture."), target);
     image.fill(Qt::white);
     QPainter painter(&image);
     drawing.paint(painter, target);

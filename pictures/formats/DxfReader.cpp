@@ -438,12 +438,18 @@ QString ExpansionError(Expansion why)
 
 namespace {
 
-bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
+bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, PictureError *error)
 {
+    // Every DXF drawing is made of sections; text without one is no drawing.
+    if (!data.contains("SECTION")) {
+        error->set(PictureFailure::NotAPicture,
+                   QStringLiteral("The file is not a readable DXF drawing."));
+        return false;
+    }
     // Without its end mark the file was cut short; a partial drawing would
     // look complete.
     if (!data.trimmed().endsWith("EOF")) {
-        *error = QStringLiteral("The DXF drawing is incomplete.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The DXF drawing is incomplete."));
         return false;
     }
     Collector collector;
@@ -451,7 +457,8 @@ bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
         std::istringstream stream(data.toStdString());
         DL_Dxf dxf;
         if (!dxf.in(stream, &collector)) {
-            *error = QStringLiteral("The file is not a readable DXF drawing.");
+            error->set(PictureFailure::NotAPicture,
+                       QStringLiteral("The file is not a readable DXF drawing."));
             return false;
         }
         collector.finish();
@@ -459,21 +466,23 @@ bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
         Expander expander(collector);
         if (const Expansion why = expander.expand(collector.modelInserts, QTransform(), drawing);
             why != Expansion::Done) {
-            *error = ExpansionError(why);
+            error->set(why == Expansion::Circular ? PictureFailure::Damaged : PictureFailure::Other,
+                       ExpansionError(why));
             return false;
         }
     } catch (const std::exception &) {
-        *error = QStringLiteral("The DXF drawing is damaged.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The DXF drawing is damaged."));
         return false;
     }
     if (drawing->isEmpty()) {
-        *error = QStringLiteral("The file holds no drawing that can be shown.");
+        error->set(PictureFailure::Other,
+                   QStringLiteral("The file holds no drawing that can be shown."));
         return false;
     }
     const QRectF box = drawing->extents();
     if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.width()) ||
         !std::isfinite(box.height())) {
-        *error = QStringLiteral("The DXF drawing is damaged.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The DXF drawing is damaged."));
         return false;
     }
     return true;
@@ -481,7 +490,7 @@ bool parseDrawing(const QByteArray &data, DxfDrawing *drawing, QString *error)
 
 } // namespace
 
-bool dxfToDrawing(const QByteArray &input, QByteArray *out, QString *error)
+bool dxfToDrawing(const QByteArray &input, QByteArray *out, PictureError *error)
 {
     DxfDrawing parsed;
     if (!parseDrawing(input, &parsed, error))
@@ -490,12 +499,12 @@ bool dxfToDrawing(const QByteArray &input, QByteArray *out, QString *error)
     return true;
 }
 
-bool DxfReader::parseHere(const QByteArray &data, DxfDrawing *drawing, QString *error)
+bool DxfReader::parseHere(const QByteArray &data, DxfDrawing *drawing, PictureError *error)
 {
     return parseDrawing(data, drawing, error);
 }
 
-bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error)
+bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, PictureError *error)
 {
     const IsolatedResult result = runIsolated(Converter::Dxf, data);
     if (!result.ok) {
@@ -503,7 +512,7 @@ bool DxfReader::read(const QByteArray &data, DxfDrawing *drawing, QString *error
         return false;
     }
     if (!DxfDrawing::fromBytes(result.data, drawing)) {
-        *error = QStringLiteral("The DXF drawing is damaged.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The DXF drawing is damaged."));
         return false;
     }
     return true;

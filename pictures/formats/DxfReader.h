@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DxfDrawing.h"
+#include "PictureFailure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,11 +15,11 @@ namespace kelvora::formats {
 class DxfReader
 {
 public:
-    // Returns false with a readable reason when the file holds no drawing.
-    bool read(const QByteArray &data, DxfDrawing *drawing, QString *error);
+    // Returns false with the reason when the file holds no drawing.
+    bool read(const QByteArray &data, DxfDrawing *drawing, PictureError *error);
     // The same parse in this process, for callers that are their own
     // isolation (the fuzzing harness).
-    static bool parseHere(const QByteArray &data, DxfDrawing *drawing, QString *error);
+    static bool parseHere(const QByteArray &data, DxfDrawing *drawing, PictureError *error);
 };
 
 } // namespace kelvora::formats

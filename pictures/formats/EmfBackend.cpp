@@ -114,7 +114,7 @@ QByteArray showingBox(const QByteArray &svg, const QRectF &box)
 
 } // namespace
 
-bool formats::emfToSvg(const QByteArray &input, QByteArray *out, QString *error)
+bool formats::emfToSvg(const QByteArray &input, QByteArray *out, PictureError *error)
 {
     generatorOptions options{};
     char noNamespace[] = "";
@@ -127,7 +127,7 @@ bool formats::emfToSvg(const QByteArray &input, QByteArray *out, QString *error)
     QByteArray bytes = input;
     const int ok = emf2svg(bytes.data(), size_t(bytes.size()), &text, &length, &options);
     if (!ok || !text) {
-        *error = QStringLiteral("The enhanced metafile is damaged.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The enhanced metafile is damaged."));
         return false;
     }
     *out = QByteArray(text, qsizetype(length));
@@ -150,25 +150,21 @@ bool EmfBackend::canRead(const QString &extension, const QByteArray &head) const
 
 DecodedPicture EmfBackend::decode(const QString &path, const QString &, QSize maxSize) const
 {
-    DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
-    if (data.size() < kHeaderSize || !looksLikeEmf(data)) {
-        out.error = QStringLiteral("The file is not an enhanced metafile.");
-        return out;
-    }
+    PictureError error;
+    if (!readWholeFile(path, &data, &error))
+        return DecodedPicture::Failed(error);
+    if (data.size() < kHeaderSize || !looksLikeEmf(data))
+        return DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                      QStringLiteral("The file is not an enhanced metafile."));
     const QSizeF natural = emfNaturalSize(data);
-    if (!natural.isValid() || natural.isEmpty()) {
-        out.error = QStringLiteral("The metafile has no size.");
-        return out;
-    }
+    if (!natural.isValid() || natural.isEmpty())
+        return DecodedPicture::Failed(PictureFailure::Damaged,
+                                      QStringLiteral("The metafile has no size."));
 
     const IsolatedResult svg = runIsolated(Converter::Emf, data);
-    if (!svg.ok) {
-        out.error = svg.error;
-        return out;
-    }
+    if (!svg.ok)
+        return DecodedPicture::Failed(svg.error);
 
     // Converters often write a frame the size of a whole page around a small
     // drawing; the drawing is shown where its records draw: inside the

@@ -23,17 +23,15 @@ DecodedPicture FlashPixBackend::decode(const QString &path, const QString &, QSi
 {
     DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
-    if (!data.startsWith(kCompoundMagic)) {
-        out.error = QStringLiteral("The file is not a FlashPix picture.");
-        return out;
-    }
+    PictureError error;
+    if (!readWholeFile(path, &data, &error))
+        return DecodedPicture::Failed(error);
+    if (!data.startsWith(kCompoundMagic))
+        return DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                      QStringLiteral("The file is not a FlashPix picture."));
     FlashPixReader::Result read = FlashPixReader::read(data, maxSize);
-    if (read.image.isNull()) {
-        out.error = read.error;
-        return out;
-    }
+    if (read.image.isNull())
+        return DecodedPicture::Failed(read.error);
     out.sourceSize = read.fullSize;
     out.colors = read.channels <= 2 ? 256 : qint64(1) << 24;
     out.dpiX = read.dpiX;

@@ -329,7 +329,7 @@ bool decodeJpegTile(const QByteArray &tables, const QByteArray &tile, int width,
 // reach past the picture's edge), interleaved with row stride w.
 bool tileSamples(const Level &level, const QByteArray &data, const PropertySet &contents,
                  const ColourPlan &plan, qint64 entry, QSize visible, std::vector<quint8> *samples,
-                 bool *jpegConverted, QString *error)
+                 bool *jpegConverted, PictureError *error)
 {
     const int w = visible.width(), h = visible.height(), channels = level.channels;
     const qint64 offset = qint64(u32(level.header, entry)) + kStreamPreamble;
@@ -341,7 +341,8 @@ bool tileSamples(const Level &level, const QByteArray &data, const PropertySet &
         const qint64 stride = qint64(level.tileWidth) * channels;
         const qint64 whole = stride * level.tileHeight;
         if (offset < 0 || whole > data.size() - offset) {
-            *error = QStringLiteral("The FlashPix picture is incomplete.");
+            error->set(PictureFailure::Damaged,
+                       QStringLiteral("The FlashPix picture is incomplete."));
             return false;
         }
         samples->resize(size_t(w) * size_t(h) * size_t(channels));
@@ -357,11 +358,12 @@ bool tileSamples(const Level &level, const QByteArray &data, const PropertySet &
         return true;
     }
     if (compression != 2) {
-        *error = QStringLiteral("The FlashPix picture uses an unknown compression.");
+        error->set(PictureFailure::Other,
+                   QStringLiteral("The FlashPix picture uses an unknown compression."));
         return false;
     }
     if (size <= 0 || offset < 0 || size > data.size() - offset) {
-        *error = QStringLiteral("The FlashPix picture is incomplete.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The FlashPix picture is incomplete."));
         return false;
     }
     *jpegConverted = ((subtype >> 16) & 0xFF) != 0;
@@ -370,12 +372,14 @@ bool tileSamples(const Level &level, const QByteArray &data, const PropertySet &
     if (table != 0) {
         tables = contents.blob(0x03000001u | (table << 16));
         if (tables.isEmpty()) {
-            *error = QStringLiteral("The FlashPix picture lacks its JPEG tables.");
+            error->set(PictureFailure::Damaged,
+                       QStringLiteral("The FlashPix picture lacks its JPEG tables."));
             return false;
         }
     }
     if (!decodeJpegTile(tables, data.mid(offset, size), w, h, channels, samples)) {
-        *error = QStringLiteral("A JPEG tile of the FlashPix picture is damaged.");
+        error->set(PictureFailure::Damaged,
+                   QStringLiteral("A JPEG tile of the FlashPix picture is damaged."));
         return false;
     }
     // With opacity the coder also inverted the colour channels.
@@ -390,14 +394,15 @@ bool tileSamples(const Level &level, const QByteArray &data, const PropertySet &
 // Every tile's work is bounded by the part of the picture it covers, so the
 // whole decode costs about the picture's area whatever the tiles claim.
 bool decodeLevel(const Level &level, const QByteArray &data, const PropertySet &contents,
-                 QImage *image, QString *error)
+                 QImage *image, PictureError *error)
 {
     const ColourPlan plan = colourPlan(contents, level.index, level.channels);
     const bool alpha = plan.alphaChannel >= 0;
     *image =
         QImage(level.width, level.height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image->isNull()) {
-        *error = QStringLiteral("Not enough memory for the picture.");
+        error->set(PictureFailure::TooLarge, QStringLiteral("Not enough memory for the picture."),
+                   QSize(level.width, level.height));
         return false;
     }
     const int tw = level.tileWidth;
@@ -508,10 +513,10 @@ bool LevelCountAgrees(const PropertySet &contents, const QList<Level> &levels)
     return !contents.hasNumber(0x01000000) || contents.number(0x01000000) == quint32(levels.size());
 }
 
-FlashPixReader::Result Failed(const QString &error)
+FlashPixReader::Result Failed(PictureFailure kind, const QString &text)
 {
     FlashPixReader::Result result;
-    result.error = error;
+    result.error.set(kind, text);
     return result;
 }
 
@@ -527,16 +532,18 @@ FlashPixReader::Result FlashPixReader::read(const QByteArray &file, QSize wanted
     if (gerror)
         g_error_free(gerror);
     if (!root)
-        return Failed(QStringLiteral("The file is not a readable compound document."));
+        return Failed(PictureFailure::Damaged,
+                      QStringLiteral("The file is not a readable compound document."));
     GRef<GsfInput> storeInput(child(root.get(), "Data Object Store 000001"));
     GsfInfile *store = asStorage(storeInput.get());
     if (!store)
-        return Failed(QStringLiteral("The file holds no FlashPix picture."));
+        return Failed(PictureFailure::NotAPicture,
+                      QStringLiteral("The file holds no FlashPix picture."));
 
     const PropertySet contents = ReadImageContents(store);
     QList<Level> levels;
     if (!ReadLevels(store, &levels) || levels.isEmpty() || !LevelCountAgrees(contents, levels))
-        return Failed(DamagedText);
+        return Failed(PictureFailure::Damaged, DamagedText);
 
     const Level &highest = levels.last();
     Result result;
@@ -544,12 +551,13 @@ FlashPixReader::Result FlashPixReader::read(const QByteArray &file, QSize wanted
     const Level &chosen = ChooseLevel(levels, reducedSize(result.fullSize, wanted));
     // The full size still goes back with these two errors.
     if (qint64(chosen.width) * chosen.height > kMaxPixels) {
-        result.error = QStringLiteral("The picture is too large.");
+        result.error.set(PictureFailure::TooLarge, QStringLiteral("The picture is too large."),
+                         result.fullSize);
         return result;
     }
     QByteArray data;
     if (!ReadLevelData(store, chosen.index, &data)) {
-        result.error = DamagedText;
+        result.error.set(PictureFailure::Damaged, DamagedText);
         return result;
     }
     if (!decodeLevel(chosen, data, contents, &result.image, &result.error)) {

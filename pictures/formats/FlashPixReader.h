@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -21,7 +23,7 @@ public:
         int channels = 0; // colour channels of the chosen resolution
         int dpiX = 0;
         int dpiY = 0;
-        QString error;
+        PictureError error;
     };
 
     // Decodes the smallest resolution that is at least as large as the

@@ -43,25 +43,25 @@ QSize reducedSize(QSize full, QSize maxSize)
     return full.scaled(maxSize, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-bool readWholeFile(const QString &path, QByteArray *data, QString *error)
+bool readWholeFile(const QString &path, QByteArray *data, PictureError *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+        error->set(PictureFailure::CannotOpen, file.errorString());
         return false;
     }
     const qint64 size = file.size();
     if (size == 0) {
-        *error = QStringLiteral("The file is empty.");
+        error->set(PictureFailure::CannotOpen, QStringLiteral("The file is empty."));
         return false;
     }
     if (size > kMaxFileBytes) {
-        *error = QStringLiteral("The file is too large.");
+        error->set(PictureFailure::TooLarge, QStringLiteral("The file is too large."));
         return false;
     }
     *data = file.readAll();
     if (data->size() != size) {
-        *error = file.errorString();
+        error->set(PictureFailure::CannotOpen, file.errorString());
         return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QSizeF>
@@ -25,7 +27,7 @@ QSize vectorTargetSize(QSizeF natural, QSize maxSize);
 QSize reducedSize(QSize full, QSize maxSize);
 
 // Reads a whole file with the size limit; on failure returns false and sets
-// *error to a readable reason (missing, unreadable, empty, too large).
-bool readWholeFile(const QString &path, QByteArray *data, QString *error);
+// *error to the reason (missing, unreadable, empty, too large).
+bool readWholeFile(const QString &path, QByteArray *data, PictureError *error);
 
 } // namespace kelvora::formats

@@ -19,14 +19,13 @@ DecodedPicture GemImgBackend::decode(const QString &path, const QString &, QSize
 {
     DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
+    PictureError error;
     GemImgDecoder::Header header;
-    if (!GemImgDecoder::readHeader(data, &header, &out.error))
-        return out;
-    const QImage full = GemImgDecoder::decode(data, &out.error);
+    if (!readWholeFile(path, &data, &error) || !GemImgDecoder::readHeader(data, &header, &error))
+        return DecodedPicture::Failed(error);
+    const QImage full = GemImgDecoder::decode(data, &error);
     if (full.isNull())
-        return out;
+        return DecodedPicture::Failed(error);
 
     out.sourceSize = full.size();
     out.colors = qint64(1) << header.planes;

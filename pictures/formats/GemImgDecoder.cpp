@@ -58,10 +58,11 @@ QList<QRgb> palette(const QByteArray &d, const GemImgDecoder::Header &h)
 
 } // namespace
 
-bool GemImgDecoder::readHeader(const QByteArray &d, Header *h, QString *error)
+bool GemImgDecoder::readHeader(const QByteArray &d, Header *h, PictureError *error)
 {
     if (d.size() < 2 * kBaseHeaderWords) {
-        *error = QStringLiteral("The file is too short for a GEM image.");
+        error->set(PictureFailure::NotAPicture,
+                   QStringLiteral("The file is too short for a GEM image."));
         return false;
     }
     h->headerWords = wordAt(d, 1);
@@ -71,25 +72,31 @@ bool GemImgDecoder::readHeader(const QByteArray &d, Header *h, QString *error)
     h->micronsY = wordAt(d, 5);
     h->width = wordAt(d, 6);
     h->height = wordAt(d, 7);
-    if (h->headerWords < kBaseHeaderWords || qsizetype(h->headerWords) * 2 > d.size() ||
-        h->planes < 1 || h->patternLength < 1 || h->patternLength > 8 || h->width < 1 ||
-        h->height < 1) {
-        *error = QStringLiteral("The file is not a GEM image or its header is damaged.");
+    if (h->headerWords < kBaseHeaderWords || h->planes < 1 || h->patternLength < 1 ||
+        h->patternLength > 8 || h->width < 1 || h->height < 1) {
+        error->set(PictureFailure::NotAPicture,
+                   QStringLiteral("The file is not a GEM image or its header is damaged."));
+        return false;
+    }
+    if (qsizetype(h->headerWords) * 2 > d.size()) {
+        error->set(PictureFailure::Damaged, QStringLiteral("The GEM image is incomplete."));
         return false;
     }
     if (h->planes > 8) {
-        *error =
-            QStringLiteral("GEM images with %1 colour planes are not supported.").arg(h->planes);
+        error->set(
+            PictureFailure::Other,
+            QStringLiteral("GEM images with %1 colour planes are not supported.").arg(h->planes));
         return false;
     }
     if (qint64(h->width) * h->height > kMaxPixels) {
-        *error = QStringLiteral("The picture is too large.");
+        error->set(PictureFailure::TooLarge, QStringLiteral("The picture is too large."),
+                   QSize(h->width, h->height));
         return false;
     }
     return true;
 }
 
-QImage GemImgDecoder::decode(const QByteArray &d, QString *error)
+QImage GemImgDecoder::decode(const QByteArray &d, PictureError *error)
 {
     Header h;
     if (!readHeader(d, &h, error))
@@ -99,7 +106,8 @@ QImage GemImgDecoder::decode(const QByteArray &d, QString *error)
 
     QImage image(h.width, h.height, QImage::Format_Indexed8);
     if (image.isNull()) {
-        *error = QStringLiteral("Not enough memory for the picture.");
+        error->set(PictureFailure::TooLarge, QStringLiteral("Not enough memory for the picture."),
+                   QSize(h.width, h.height));
         return {};
     }
     image.setColorTable(palette(d, h));
@@ -135,7 +143,7 @@ QImage GemImgDecoder::decode(const QByteArray &d, QString *error)
     const auto *src = reinterpret_cast<const uchar *>(d.constData());
     while (row < h.height) {
         if (pos >= end) {
-            *error = QStringLiteral("The GEM image is incomplete.");
+            error->set(PictureFailure::Damaged, QStringLiteral("The GEM image is incomplete."));
             return {};
         }
         const uchar code = src[pos++];
@@ -148,7 +156,8 @@ QImage GemImgDecoder::decode(const QByteArray &d, QString *error)
                 if (pos + 2 > end)
                     break;
                 if (src[pos] != 0xFF) {
-                    *error = QStringLiteral("The GEM image is damaged.");
+                    error->set(PictureFailure::Damaged,
+                               QStringLiteral("The GEM image is damaged."));
                     return {};
                 }
                 repeat = std::max(1, int(src[pos + 1]));
@@ -177,7 +186,7 @@ QImage GemImgDecoder::decode(const QByteArray &d, QString *error)
         }
     }
     if (row < h.height) {
-        *error = QStringLiteral("The GEM image is incomplete.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The GEM image is incomplete."));
         return {};
     }
     return image;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -25,9 +27,9 @@ public:
     };
 
     // Reads the header; false with *error when it is not a GEM image.
-    static bool readHeader(const QByteArray &data, Header *header, QString *error);
+    static bool readHeader(const QByteArray &data, Header *header, PictureError *error);
     // The full picture, or a null image with *error.
-    static QImage decode(const QByteArray &data, QString *error);
+    static QImage decode(const QByteArray &data, PictureError *error);
 };
 
 } // namespace kelvora::formats

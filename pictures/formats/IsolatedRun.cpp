@@ -19,9 +19,19 @@ constexpr qint64 kMaxResultBytes = qint64(256) * 1024 * 1024;
 // Status byte and payload size ahead of the payload.
 constexpr qint64 kFrameHead = 1 + qint64(sizeof(qint64));
 
-QString damaged()
+void setDamaged(IsolatedResult *result)
 {
-    return QStringLiteral("The file is damaged or not in the expected format.");
+    result->error.set(PictureFailure::Damaged,
+                      QStringLiteral("The file is damaged or not in the expected format."));
+}
+
+// The failure's kind from the helper's status byte (1 plus the kind).
+PictureFailure failureOf(char status)
+{
+    const int kind = int(uchar(status)) - 1;
+    if (kind <= int(PictureFailure::None) || kind > int(PictureFailure::Other))
+        return PictureFailure::Other;
+    return PictureFailure(kind);
 }
 
 // Runs in the child between fork and exec: only calls that are safe there.
@@ -69,12 +79,12 @@ IsolatedResult unpack(const QByteArray &raw)
     IsolatedResult result;
     qint64 size = 0;
     if (raw.size() < kFrameHead) {
-        result.error = damaged();
+        setDamaged(&result);
         return result;
     }
     std::memcpy(&size, raw.constData() + 1, sizeof size);
     if (size != raw.size() - kFrameHead) {
-        result.error = damaged();
+        setDamaged(&result);
         return result;
     }
     result.ok = raw.at(0) == 0;
@@ -82,7 +92,7 @@ IsolatedResult unpack(const QByteArray &raw)
     if (result.ok)
         result.data = payload;
     else
-        result.error = QString::fromUtf8(payload);
+        result.error.set(failureOf(raw.at(0)), QString::fromUtf8(payload));
     return result;
 }
 
@@ -130,8 +140,9 @@ IsolatedResult runIsolatedIn(const QString &program, const QString &converter,
     process.setChildProcessModifier(limitHelper);
     process.start();
     if (!process.waitForStarted()) {
-        result.error = QStringLiteral("The picture converter %1 could not be started: %2")
-                           .arg(QDir::toNativeSeparators(program), process.errorString());
+        result.error.set(PictureFailure::Other,
+                         QStringLiteral("The picture converter %1 could not be started: %2")
+                             .arg(QDir::toNativeSeparators(program), process.errorString()));
         return result;
     }
 
@@ -142,15 +153,16 @@ IsolatedResult runIsolatedIn(const QString &program, const QString &converter,
         process.waitForFinished();
     }
     if (outcome == Outcome::TimedOut) {
-        result.error = QStringLiteral("Reading the file took too long; it may be damaged.");
+        result.error.set(PictureFailure::Damaged,
+                         QStringLiteral("Reading the file took too long; it may be damaged."));
         return result;
     }
     if (outcome == Outcome::TooLarge) {
-        result.error = QStringLiteral("The picture is too large.");
+        result.error.set(PictureFailure::TooLarge, QStringLiteral("The picture is too large."));
         return result;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.error = damaged();
+        setDamaged(&result);
         return result;
     }
     return unpack(raw);

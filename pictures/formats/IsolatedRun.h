@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PictureFailure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,8 +11,8 @@ namespace kelvora::formats {
 struct IsolatedResult
 {
     bool ok = false;
-    QByteArray data; // what the converter produced
-    QString error;   // readable reason when !ok
+    QByteArray data;    // what the converter produced
+    PictureError error; // the reason when !ok
 };
 
 // The third-party parsers that must not run inside the program: each turns a

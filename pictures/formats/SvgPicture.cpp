@@ -71,24 +71,21 @@ DecodedPicture renderSvgPicture(const QByteArray &svg, QSize maxSize, QSizeF nat
 {
     DecodedPicture out;
     QSvgRenderer renderer;
-    if (!renderer.load(svg) || !renderer.isValid()) {
-        out.error = QStringLiteral("The drawing could not be read.");
-        return out;
-    }
+    if (!renderer.load(svg) || !renderer.isValid())
+        return DecodedPicture::Failed(PictureFailure::Damaged,
+                                      QStringLiteral("The drawing could not be read."));
     if (!natural.isValid() || natural.isEmpty())
         natural = svgNaturalSize(svg);
     if (!natural.isValid() || natural.isEmpty())
         natural = renderer.viewBoxF().size();
-    if (!natural.isValid() || natural.isEmpty()) {
-        out.error = QStringLiteral("The drawing has no size.");
-        return out;
-    }
+    if (!natural.isValid() || natural.isEmpty())
+        return DecodedPicture::Failed(PictureFailure::Damaged,
+                                      QStringLiteral("The drawing has no size."));
     const QSize target = vectorTargetSize(natural, maxSize);
     QImage image(target, QImage::Format_RGB32);
-    if (image.isNull()) {
-        out.error = QStringLiteral("Not enough memory for the picture.");
-        return out;
-    }
+    if (image.isNull())
+        return DecodedPicture::Failed(PictureFailure::TooLarge,
+                                      QStringLiteral("Not enough memory for the picture."), target);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 
-bool convertToSvg(QByteArray data, QByteArray *svg, QSizeF *natural, QString *error)
+bool convertToSvg(QByteArray data, QByteArray *svg, QSizeF *natural, PictureError *error)
 {
     wmfAPI *api = nullptr;
     wmfAPI_Options options{};
@@ -30,25 +30,27 @@ bool convertToSvg(QByteArray data, QByteArray *svg, QSizeF *natural, QString *er
     if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
             wmf_api_destroy(api);
-        *error = QStringLiteral("The metafile reader could not be started.");
+        error->set(PictureFailure::Other,
+                   QStringLiteral("The metafile reader could not be started."));
         return false;
     }
-    const auto fail = [&](const QString &why) {
+    const auto fail = [&](PictureFailure kind, const QString &why) {
         wmf_api_destroy(api);
-        *error = why;
+        error->set(kind, why);
         return false;
     };
     if (wmf_mem_open(api, reinterpret_cast<unsigned char *>(data.data()), long(data.size())) !=
         wmf_E_None)
-        return fail(QStringLiteral("The file is not a Windows metafile."));
+        return fail(PictureFailure::NotAPicture,
+                    QStringLiteral("The file is not a Windows metafile."));
     wmfD_Rect bbox{};
     if (wmf_scan(api, 0, &bbox) != wmf_E_None)
-        return fail(QStringLiteral("The Windows metafile is damaged."));
+        return fail(PictureFailure::Damaged, QStringLiteral("The Windows metafile is damaged."));
     unsigned int width = 0;
     unsigned int height = 0;
     if (wmf_display_size(api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None ||
         width == 0 || height == 0 || !(bbox.BR.x > bbox.TL.x) || !(bbox.BR.y > bbox.TL.y))
-        return fail(QStringLiteral("The Windows metafile has no size."));
+        return fail(PictureFailure::Damaged, QStringLiteral("The Windows metafile has no size."));
 
     // The scan finds what is drawn; the placeable header says what the picture
     // is, margins included. The player measures it in points from its corner.
@@ -80,7 +82,7 @@ bool convertToSvg(QByteArray data, QByteArray *svg, QSizeF *natural, QString *er
     unsigned long length = 0;
     wmf_stream_destroy(api, device->out, &text, &length);
     if (played != wmf_E_None || !text)
-        return fail(QStringLiteral("The Windows metafile is damaged."));
+        return fail(PictureFailure::Damaged, QStringLiteral("The Windows metafile is damaged."));
     *svg = QByteArray(text, qsizetype(length));
     *natural = QSizeF(width, height);
     wmf_api_destroy(api);
@@ -89,7 +91,7 @@ bool convertToSvg(QByteArray data, QByteArray *svg, QSizeF *natural, QString *er
 
 } // namespace
 
-bool formats::wmfToSvg(const QByteArray &input, QByteArray *out, QString *error)
+bool formats::wmfToSvg(const QByteArray &input, QByteArray *out, PictureError *error)
 {
     QByteArray svg;
     QSizeF natural;
@@ -123,24 +125,20 @@ bool WmfBackend::canRead(const QString &extension, const QByteArray &head) const
 
 DecodedPicture WmfBackend::decode(const QString &path, const QString &, QSize maxSize) const
 {
-    DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
-    if (!looksLikeWmf(data)) {
-        out.error = QStringLiteral("The file is not a Windows metafile.");
-        return out;
-    }
+    PictureError error;
+    if (!readWholeFile(path, &data, &error))
+        return DecodedPicture::Failed(error);
+    if (!looksLikeWmf(data))
+        return DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                      QStringLiteral("The file is not a Windows metafile."));
     const IsolatedResult result = runIsolated(Converter::Wmf, data);
-    if (!result.ok) {
-        out.error = result.error;
-        return out;
-    }
+    if (!result.ok)
+        return DecodedPicture::Failed(result.error);
     double size[2] = {0, 0};
-    if (result.data.size() < qsizetype(sizeof size)) {
-        out.error = QStringLiteral("The Windows metafile is damaged.");
-        return out;
-    }
+    if (result.data.size() < qsizetype(sizeof size))
+        return DecodedPicture::Failed(PictureFailure::Damaged,
+                                      QStringLiteral("The Windows metafile is damaged."));
     std::memcpy(size, result.data.constData(), sizeof size);
     return renderSvgPicture(result.data.mid(sizeof size), maxSize, QSizeF(size[0], size[1]));
 }

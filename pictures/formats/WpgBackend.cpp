@@ -83,19 +83,20 @@ bool recordsComplete(const QByteArray &d)
 
 } // namespace
 
-bool formats::wpgToSvg(const QByteArray &data, QByteArray *out, QString *error)
+bool formats::wpgToSvg(const QByteArray &data, QByteArray *out, PictureError *error)
 {
     librevenge::RVNGStringStream input(reinterpret_cast<const unsigned char *>(data.constData()),
                                        unsigned(data.size()));
     if (!libwpg::WPGraphics::isSupported(&input)) {
-        *error = QStringLiteral("The WordPerfect graphic is damaged or of an unknown kind.");
+        error->set(PictureFailure::Damaged,
+                   QStringLiteral("The WordPerfect graphic is damaged or of an unknown kind."));
         return false;
     }
     input.seek(0, librevenge::RVNG_SEEK_SET);
     librevenge::RVNGStringVector pages;
     librevenge::RVNGSVGDrawingGenerator generator(pages, "");
     if (!libwpg::WPGraphics::parse(&input, &generator) || pages.empty()) {
-        *error = QStringLiteral("The WordPerfect graphic is damaged.");
+        error->set(PictureFailure::Damaged, QStringLiteral("The WordPerfect graphic is damaged."));
         return false;
     }
     *out = QByteArray(pages[0].cstr(), qsizetype(pages[0].size()));
@@ -110,23 +111,20 @@ bool WpgBackend::canRead(const QString &extension, const QByteArray &head) const
 
 DecodedPicture WpgBackend::decode(const QString &path, const QString &, QSize maxSize) const
 {
-    DecodedPicture out;
     QByteArray data;
-    if (!readWholeFile(path, &data, &out.error))
-        return out;
-    if (!data.startsWith(kMagic)) {
-        out.error = QStringLiteral("The file is not a WordPerfect graphic.");
-        return out;
-    }
-    if (!recordsComplete(data)) {
-        out.error = QStringLiteral("The WordPerfect graphic is damaged or incomplete.");
-        return out;
-    }
+    PictureError error;
+    if (!readWholeFile(path, &data, &error))
+        return DecodedPicture::Failed(error);
+    if (!data.startsWith(kMagic))
+        return DecodedPicture::Failed(PictureFailure::NotAPicture,
+                                      QStringLiteral("The file is not a WordPerfect graphic."));
+    if (!recordsComplete(data))
+        return DecodedPicture::Failed(
+            PictureFailure::Damaged,
+            QStringLiteral("The WordPerfect graphic is damaged or incomplete."));
     const IsolatedResult svg = runIsolated(Converter::Wpg, data);
-    if (!svg.ok) {
-        out.error = svg.error;
-        return out;
-    }
+    if (!svg.ok)
+        return DecodedPicture::Failed(svg.error);
     return renderSvgPicture(svg.data, maxSize);
 }
 

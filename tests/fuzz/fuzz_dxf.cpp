@@ -8,9 +8,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace kelvora::formats;
     DxfDrawing drawing;
-    QString error;
+    kelvora::PictureError error;
     if (!DxfReader::parseHere(kelvora::fuzz::Bytes(data, size), &drawing, &error)) {
-        kelvora::fuzz::Require(!error.isEmpty(), "a failure has its reason");
+        kelvora::fuzz::Require(
+            (!error.text.isEmpty() && error.kind != kelvora::PictureFailure::None),
+            "a failure has its reason and kind");
         return 0;
     }
     DxfDrawing copy;

@@ -10,8 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes = kelvora::fuzz::Bytes(data, size);
     for (const QSize wanted : {QSize(96, 96), QSize()}) {
         const FlashPixReader::Result result = FlashPixReader::read(bytes, wanted);
-        kelvora::fuzz::Require(!result.image.isNull() || !result.error.isEmpty(),
-                               "a failure has its reason");
+        kelvora::fuzz::Require(!result.image.isNull() ||
+                                   (!result.error.text.isEmpty() &&
+                                    result.error.kind != kelvora::PictureFailure::None),
+                               "a failure has its reason and kind");
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <jxl/encode_cxx.h>
+#include <libheif/heif.h>
+#include <memory>
 
 using namespace kelvora;
 using namespace kelvora::test;
@@ -88,6 +90,42 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A HEIC (or AVIF) of picture whose container turns and mirrors it to the
+// orientation, with the EXIF numbering: libheif writes the irot and imir
+// boxes itself (heif-enc cannot).
+QString WriteHeifWithOrientation(const QImage &picture, int orientation,
+                                 heif_compression_format coding, const QString &path)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    const std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
+                                                                              heif_context_free);
+    heif_encoder *encoderRaw = nullptr;
+    if (heif_context_get_encoder_for_format(context.get(), coding, &encoderRaw).code !=
+        heif_error_Ok)
+        return QStringLiteral("no encoder");
+    const std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoder(
+        encoderRaw, heif_encoder_release);
+    heif_encoder_set_lossy_quality(encoder.get(), 90);
+    heif_image *imageRaw = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                      &imageRaw);
+    const std::unique_ptr<heif_image, decltype(&heif_image_release)> image(imageRaw,
+                                                                           heif_image_release);
+    heif_image_add_plane(image.get(), heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), rgb.width() * 3, plane + y * stride);
+    const std::unique_ptr<heif_encoding_options, decltype(&heif_encoding_options_free)> options(
+        heif_encoding_options_alloc(), heif_encoding_options_free);
+    options->image_orientation = heif_orientation(orientation);
+    if (heif_context_encode_image(context.get(), image.get(), encoder.get(), options.get(), nullptr)
+            .code != heif_error_Ok)
+        return QStringLiteral("encoding failed");
+    const heif_error written = heif_context_write_to_file(context.get(), path.toLocal8Bit());
+    return written.code == heif_error_Ok ? QString() : QString::fromUtf8(written.message);
+}
+
 } // namespace
 
 class TestPhotoFormats : public QObject
@@ -101,6 +139,8 @@ private slots:
     void heifThumbnailServesSmallViews();
     void avifContainerTurnsAndMirrors_data();
     void avifContainerTurnsAndMirrors();
+    void heifContainerOrientation_data();
+    void heifContainerOrientation();
     void jxlOrientation_data();
     void jxlOrientation();
     void animatedWebpShowsFirstFrame();
@@ -209,6 +249,12 @@ void TestPhotoFormats::avifContainerTurnsAndMirrors_data()
     QTest::newRow("irot 1") << QStringList{"--irot", "1"} << 8;
     QTest::newRow("irot 2") << QStringList{"--irot", "2"} << 3;
     QTest::newRow("irot 3") << QStringList{"--irot", "3"} << 6;
+    // imir mirrors top to bottom (mode 0) or left to right (mode 1); a turn
+    // comes before the mirror.
+    QTest::newRow("imir 0") << QStringList{"--imir", "0"} << 4;
+    QTest::newRow("imir 1") << QStringList{"--imir", "1"} << 2;
+    QTest::newRow("irot 1 imir 0") << QStringList{"--irot", "1", "--imir", "0"} << 5;
+    QTest::newRow("irot 1 imir 1") << QStringList{"--irot", "1", "--imir", "1"} << 7;
 }
 
 void TestPhotoFormats::avifContainerTurnsAndMirrors()
@@ -217,6 +263,28 @@ void TestPhotoFormats::avifContainerTurnsAndMirrors()
     QFETCH(int, orientation);
     ENCODED(path, QStringLiteral("turned%1").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')),
             QStringLiteral("avif"), options);
+    CheckUpright(path, orientation);
+}
+
+void TestPhotoFormats::heifContainerOrientation_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<int>("orientation");
+    for (const char *suffix : {"heic", "avif"})
+        for (int orientation = 1; orientation <= 8; ++orientation)
+            QTest::addRow("%s %d", suffix, orientation)
+                << QString::fromLatin1(suffix) << orientation;
+}
+
+void TestPhotoFormats::heifContainerOrientation()
+{
+    QFETCH(QString, suffix);
+    QFETCH(int, orientation);
+    const QString path = m_dir.filePath(QStringLiteral("boxes%1.%2").arg(orientation).arg(suffix));
+    const QString problem = WriteHeifWithOrientation(
+        ColourBlocks(), orientation,
+        suffix == u"heic" ? heif_compression_HEVC : heif_compression_AV1, path);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     CheckUpright(path, orientation);
 }
 

@@ -2,6 +2,7 @@
 #include "MagickBackend.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
+#include "PictureLimits.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -66,6 +67,8 @@ private slots:
     void badInput_data();
     void badInput();
     void truncatedJpeg();
+    void refusedWithReason_data();
+    void refusedWithReason();
     void twoColourReduced_data();
     void twoColourReduced();
     void rotation_data();
@@ -336,6 +339,61 @@ void TestPictureDecoder::badInput()
     const DecodedPicture scaled = LoadPictureScaled(Fixture(fixture), QSize(64, 64));
     QVERIFY(!scaled.ok());
     QVERIFY(!scaled.error.isEmpty());
+}
+
+// What a message gives after the file's name, for the readers that are not
+// of the newest types: the GraphicsMagick ones, EPS and the format readers.
+void TestPictureDecoder::refusedWithReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    const auto part = [](const QString &fixture, double share) {
+        QFile file(Fixture(fixture));
+        const QByteArray all = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return all.left(qsizetype(all.size() * share));
+    };
+    const QByteArray words = "Words, not a picture.\n";
+    const QString notAPicture = QStringLiteral("not a picture");
+    const QString damaged = QStringLiteral("damaged");
+    for (const char *type : {"pcx", "dcx", "eps", "wmf", "emf", "wpg", "dxf", "img", "pix"})
+        QTest::addRow("%s text", type) << QStringLiteral("text.") + type << words << notAPicture;
+    QTest::newRow("pcx cut short") << "cut.pcx" << part("quad.pcx", 0.3) << damaged;
+    QTest::newRow("dcx cut short") << "cut.dcx" << part("quad.dcx", 0.9) << damaged;
+    QTest::newRow("tga 60000 x 60000")
+        << "huge.tga" << part("huge.tga", 1.0) << QStringLiteral("too large: 60000 x 60000");
+    QTest::newRow("eps PostScript error")
+        << "error.eps"
+        << QByteArray("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nnosuchoperator\n")
+        << damaged;
+    QTest::newRow("eps DOS header cut short")
+        << "cut.eps" << part("dos_binary.eps", 1.0).left(12) << damaged;
+    QTest::newRow("wmf cut short") << "cut.wmf" << part("wmf_rects.wmf", 0.6) << damaged;
+    QTest::newRow("wpg cut short") << "cut.wpg" << part("wpg_rects.wpg", 0.6) << damaged;
+    QTest::newRow("dxf cut short") << "cut.dxf" << part("dxf_shapes.dxf", 0.7) << damaged;
+    QTest::newRow("GEM img cut short") << "cut.img" << part("gem_mono.img", 0.8) << damaged;
+    QTest::newRow("FlashPix cut short") << "cut.pix" << part("fpx_levels.pix", 0.5) << damaged;
+    QTest::newRow("Alias pix 65535 x 65535")
+        << "huge.pix" << QByteArray::fromHex("FFFFFFFF000000000008") + QByteArray(64, '\xff')
+        << QStringLiteral("too large: 65535 x 65535");
+}
+
+void TestPictureDecoder::refusedWithReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QVERIFY(!content.isEmpty());
+    const QString path = m_scratch.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    for (const QSize box : {QSize(), QSize(64, 64)}) {
+        const DecodedPicture picture = LoadPictureScaled(path, box);
+        QVERIFY(!picture.ok());
+        QVERIFY2(PictureFailureReason(picture) == reason, qPrintable(picture.error));
+    }
 }
 
 void TestPictureDecoder::truncatedJpeg()

@@ -7,28 +7,29 @@
 #include <new>
 
 using namespace kelvora::formats;
+using kelvora::PictureError;
 
 namespace {
 
-bool echo(const QByteArray &input, QByteArray *out, QString *)
+bool echo(const QByteArray &input, QByteArray *out, PictureError *)
 {
     *out = input;
     return true;
 }
 
-bool refuse(const QByteArray &, QByteArray *, QString *error)
+bool refuse(const QByteArray &, QByteArray *, PictureError *error)
 {
-    *error = QStringLiteral("The test drawing is damaged.");
+    error->set(kelvora::PictureFailure::Damaged, QStringLiteral("The test drawing is damaged."));
     return false;
 }
 
-bool crash(const QByteArray &, QByteArray *, QString *)
+bool crash(const QByteArray &, QByteArray *, PictureError *)
 {
     std::raise(SIGSEGV);
     return false;
 }
 
-bool spin(const QByteArray &, QByteArray *, QString *)
+bool spin(const QByteArray &, QByteArray *, PictureError *)
 {
     for (volatile bool going = true; going;) {
     }
@@ -37,7 +38,7 @@ bool spin(const QByteArray &, QByteArray *, QString *)
 
 // Four gibibytes of address space, never touched: only a limit on the
 // address space stops it, so it costs no memory where there is none.
-bool reserve(const QByteArray &, QByteArray *out, QString *)
+bool reserve(const QByteArray &, QByteArray *out, PictureError *)
 {
     // Kept where the compiler cannot see it unused and drop the allocation.
     static char *volatile block;

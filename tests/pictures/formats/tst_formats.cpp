@@ -324,6 +324,7 @@ void TestFormats::damaged_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<PictureFailure>("failure");
 
     auto firstPart = [](const QString &file, double share) {
         QFile f(fixture(file));
@@ -337,55 +338,84 @@ void TestFormats::damaged_data()
         garbage.append(char((i * 7919 + 13) % 251));
 
     for (const QString &ext : QStringList{"wmf", "emf", "wpg", "dxf", "img", "pix"}) {
-        QTest::addRow("%s empty", qPrintable(ext)) << "empty." + ext << QByteArray();
-        QTest::addRow("%s garbage", qPrintable(ext)) << "garbage." + ext << garbage;
+        QTest::addRow("%s empty", qPrintable(ext))
+            << "empty." + ext << QByteArray() << PictureFailure::CannotOpen;
+        QTest::addRow("%s garbage", qPrintable(ext))
+            << "garbage." + ext << garbage << PictureFailure::NotAPicture;
+        QTest::addRow("%s text", qPrintable(ext))
+            << "text." + ext << QByteArray("Words, not a picture.\n")
+            << PictureFailure::NotAPicture;
     }
-    QTest::newRow("wmf truncated") << "x.wmf" << firstPart("wmf_rects.wmf", 0.6);
-    QTest::newRow("wmf header only") << "x.wmf" << firstPart("wmf_rects.wmf", 0.2);
-    QTest::newRow("emf truncated") << "x.emf" << firstPart("emf_rects.emf", 0.6);
-    QTest::newRow("emf header only") << "x.emf" << firstPart("emf_rects.emf", 0.35);
-    QTest::newRow("wpg truncated") << "x.wpg" << firstPart("wpg_rects.wpg", 0.6);
-    QTest::newRow("wpg header only") << "x.wpg" << firstPart("wpg_rects.wpg", 0.3);
-    QTest::newRow("gem truncated") << "x.img" << firstPart("gem_mono.img", 0.8);
-    QTest::newRow("gem header only") << "x.img" << firstPart("gem_ximg.img", 0.5);
+    QTest::newRow("wmf truncated")
+        << "x.wmf" << firstPart("wmf_rects.wmf", 0.6) << PictureFailure::Damaged;
+    QTest::newRow("wmf header only")
+        << "x.wmf" << firstPart("wmf_rects.wmf", 0.2) << PictureFailure::Damaged;
+    QTest::newRow("emf truncated")
+        << "x.emf" << firstPart("emf_rects.emf", 0.6) << PictureFailure::Damaged;
+    QTest::newRow("emf header only")
+        << "x.emf" << firstPart("emf_rects.emf", 0.35) << PictureFailure::Damaged;
+    QTest::newRow("wpg truncated")
+        << "x.wpg" << firstPart("wpg_rects.wpg", 0.6) << PictureFailure::Damaged;
+    QTest::newRow("wpg header only")
+        << "x.wpg" << firstPart("wpg_rects.wpg", 0.3) << PictureFailure::Damaged;
+    QTest::newRow("gem truncated")
+        << "x.img" << firstPart("gem_mono.img", 0.8) << PictureFailure::Damaged;
+    QTest::newRow("gem header only")
+        << "x.img" << firstPart("gem_ximg.img", 0.5) << PictureFailure::Damaged;
     QTest::newRow("gem beyond the pixel cap")
-        << "x.img" << QByteArray::fromHex("00010008000100020055005500FFFF00FFFF") + "\x00\x00";
+        << "x.img" << QByteArray::fromHex("000100080001000200550055FFFFFFFF") + "\x00\x00"
+        << PictureFailure::TooLarge;
     const QByteArray ole = QByteArray::fromHex("D0CF11E0A1B11AE1");
-    QTest::newRow("flashpix garbage") << "x.pix" << ole + garbage;
-    QTest::newRow("flashpix truncated") << "x.pix" << firstPart("fpx_levels.pix", 0.5);
-    QTest::newRow("flashpix cut in the last tile") << "x.pix" << firstPart("fpx_levels.pix", 0.9);
+    QTest::newRow("flashpix garbage") << "x.pix" << ole + garbage << PictureFailure::Damaged;
+    QTest::newRow("flashpix truncated")
+        << "x.pix" << firstPart("fpx_levels.pix", 0.5) << PictureFailure::Damaged;
+    QTest::newRow("flashpix cut in the last tile")
+        << "x.pix" << firstPart("fpx_levels.pix", 0.9) << PictureFailure::Damaged;
     QByteArray noFrame = firstPart("fpx_jpeg.pix", 1.0);
     noFrame.replace(QByteArray("\xff\xc0"), QByteArray("\xff\xd9"));
-    QTest::newRow("flashpix jpeg tile without a frame") << "x.pix" << noFrame;
+    QTest::newRow("flashpix jpeg tile without a frame")
+        << "x.pix" << noFrame << PictureFailure::Damaged;
     QTest::newRow("compound document without a picture")
         << "x.pix"
         << firstPart("fpx_mono.pix", 1.0)
-               .replace(QByteArray("D\0a\0t\0a\0"), QByteArray("X\0a\0t\0a\0"));
+               .replace(QByteArray("D\0a\0t\0a\0"), QByteArray("X\0a\0t\0a\0"))
+        << PictureFailure::NotAPicture;
     const QByteArray alias = firstPart("alias_rows.pix", 1.0);
-    QTest::newRow("alias truncated") << "x.pix" << firstPart("alias_rows.pix", 0.6);
-    QTest::newRow("alias header only") << "x.pix" << alias.left(10);
-    QTest::newRow("alias cut inside the last run") << "x.pix" << alias.left(alias.size() - 1);
+    QTest::newRow("alias truncated")
+        << "x.pix" << firstPart("alias_rows.pix", 0.6) << PictureFailure::Damaged;
+    QTest::newRow("alias header only") << "x.pix" << alias.left(10) << PictureFailure::Damaged;
+    QTest::newRow("alias cut inside the last run")
+        << "x.pix" << alias.left(alias.size() - 1) << PictureFailure::Damaged;
     QTest::newRow("alias 16 bits per pixel")
-        << "x.pix" << QByteArray(alias).replace(8, 2, QByteArray::fromHex("0010"));
+        << "x.pix" << QByteArray(alias).replace(8, 2, QByteArray::fromHex("0010"))
+        << PictureFailure::NotAPicture;
     QTest::newRow("alias no width")
-        << "x.pix" << QByteArray(alias).replace(0, 2, QByteArray::fromHex("0000"));
+        << "x.pix" << QByteArray(alias).replace(0, 2, QByteArray::fromHex("0000"))
+        << PictureFailure::NotAPicture;
     QTest::newRow("alias run of zero pixels")
-        << "x.pix" << QByteArray(alias).replace(10, 1, QByteArray(1, '\0'));
+        << "x.pix" << QByteArray(alias).replace(10, 1, QByteArray(1, '\0'))
+        << PictureFailure::Damaged;
     QTest::newRow("alias 65535 x 65535 from a few bytes")
-        << "x.pix" << QByteArray::fromHex("FFFFFFFF000000000008") + QByteArray(64, '\xff');
-    QTest::newRow("dxf nothing drawable") << "x.dxf" << firstPart("dxf_empty.dxf", 1.0);
-    QTest::newRow("dxf truncated header") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05);
-    QTest::newRow("dxf cut among the entities") << "x.dxf" << firstPart("dxf_shapes.dxf", 0.7);
+        << "x.pix" << QByteArray::fromHex("FFFFFFFF000000000008") + QByteArray(64, '\xff')
+        << PictureFailure::TooLarge;
+    QTest::newRow("dxf nothing drawable")
+        << "x.dxf" << firstPart("dxf_empty.dxf", 1.0) << PictureFailure::Other;
+    QTest::newRow("dxf truncated header")
+        << "x.dxf" << firstPart("dxf_shapes.dxf", 0.05) << PictureFailure::Damaged;
+    QTest::newRow("dxf cut among the entities")
+        << "x.dxf" << firstPart("dxf_shapes.dxf", 0.7) << PictureFailure::Damaged;
     QTest::newRow("dxf huge vertex count")
         << "x.dxf"
         << QByteArray("  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n 90\n2000000000\n 70\n1\n"
-                      " 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n");
+                      " 10\n1\n 20\n1\n  0\nENDSEC\n  0\nEOF\n")
+        << PictureFailure::Damaged;
 }
 
 void TestFormats::damaged()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
+    QFETCH(PictureFailure, failure);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -401,6 +431,9 @@ void TestFormats::damaged()
         backend->decode(path, QFileInfo(path).suffix().toLower(), QSize());
     QVERIFY(!picture.ok());
     QVERIFY(!picture.error.isEmpty());
+    QVERIFY2(
+        picture.failure == failure,
+        qPrintable(QStringLiteral("kind %1: %2").arg(int(picture.failure)).arg(picture.error)));
 }
 
 QTEST_MAIN(TestFormats)

@@ -55,6 +55,7 @@ private slots:
     void validEntryIsNeverRewritten();
     void failureIsRememberedUntilTheFileChanges();
     void cellPictureFillsTheCacheOnce();
+    void phonePhotoGetsAStandardEntry_data();
     void phonePhotoGetsAStandardEntry();
     void exifThumbnailUsedWhenLargeEnough_data();
     void exifThumbnailUsedWhenLargeEnough();
@@ -251,14 +252,21 @@ void TestThumbnails::cellPictureFillsTheCacheOnce()
     QVERIFY(!QFileInfo::exists(m_cache->thumbnailPath(small, ThumbnailCache::Bucket::Large)));
 }
 
-// A HEIC from a phone gets the same valid PNG entry as any JPEG, read back
-// without the decoder.
+void TestThumbnails::phonePhotoGetsAStandardEntry_data()
+{
+    QTest::addColumn<QString>("suffix");
+    for (const char *suffix : {"heic", "avif", "webp", "jxl"})
+        QTest::newRow(suffix) << QString::fromLatin1(suffix);
+}
+
+// A photo of today's types gets the same valid PNG entry as any JPEG, read
+// back without the decoder.
 void TestThumbnails::phonePhotoGetsAStandardEntry()
 {
+    QFETCH(QString, suffix);
     QString photo;
-    const QString problem =
-        test::EncodePhoto(test::ColourBlocks({600, 400}), m_photos, QStringLiteral("phone"),
-                          QStringLiteral("heic"), &photo);
+    const QString problem = test::EncodePhoto(test::ColourBlocks({600, 400}), m_photos,
+                                              QStringLiteral("phone"), suffix, &photo);
     if (problem.contains(QStringLiteral("not installed")))
         QSKIP(qPrintable(problem));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
