@@ -4,7 +4,6 @@
 #include "NameSortKey.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -13,15 +12,55 @@
 
 namespace kelvora {
 
-FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent)
+FileListModel::FileListModel(QObject *parent)
+    : QAbstractTableModel(parent), m_collator(QLocale::system())
 {}
 
 void FileListModel::setEntries(QList<FileEntry> entries)
 {
-    sortEntries(entries);
+    beginListing();
+    addEntries(entries);
+    endListing();
+}
+
+void FileListModel::beginListing()
+{
     beginResetModel();
-    m_entries = std::move(entries);
+    m_entries.clear();
+    m_keys.clear();
+    m_listing = true;
     endResetModel();
+}
+
+void FileListModel::addEntries(const QList<FileEntry> &batch)
+{
+    if (batch.isEmpty())
+        return;
+    const int before = int(m_entries.size());
+    beginInsertRows({}, before, before + int(batch.size()) - 1);
+    m_entries.append(batch);
+    appendKeys(before);
+    endInsertRows();
+
+    // The batch sorted on its own, then merged into the sorted rows: ties
+    // take the listing's order, as one sort of the whole list would.
+    const auto precedes = [this](int a, int b) {
+        const int c = compareRows(a, b);
+        return c != 0 ? c < 0 : m_entries.at(a).listedOrder < m_entries.at(b).listedOrder;
+    };
+    std::vector<int> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin() + before, order.end(), precedes);
+    std::inplace_merge(order.begin(), order.begin() + before, order.end(), precedes);
+    applyOrder(order);
+    if (!m_listing)
+        m_keys.clear();
+}
+
+void FileListModel::endListing()
+{
+    m_listing = false;
+    m_keys.clear();
 }
 
 int FileListModel::rowCount(const QModelIndex &parent) const
@@ -105,55 +144,72 @@ void FileListModel::sort(int column, Qt::SortOrder order)
         return;
     m_sortColumn = column;
     m_sortOrder = order;
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<QString> names;
-    for (const QModelIndex &index : before)
-        names.append(m_entries.at(index.row()).name());
-
-    sortEntries(m_entries);
-
-    // Names are unique, so they carry selections across the reordering.
-    QHash<QString, int> rowOf;
-    rowOf.reserve(m_entries.size());
-    for (int row = 0; row < m_entries.size(); ++row)
-        rowOf.insert(m_entries.at(row).name(), row);
-    QModelIndexList after;
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after.append(index(rowOf.value(names.at(i)), before.at(i).column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_keys.clear();
+    appendKeys(0);
+    // Stable: rows equal by this column keep the order they are shown in.
+    std::vector<int> rows(m_entries.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](int a, int b) { return compareRows(a, b) < 0; });
+    applyOrder(rows);
+    if (!m_listing)
+        m_keys.clear();
 }
 
-void FileListModel::sortEntries(QList<FileEntry> &entries) const
+void FileListModel::appendKeys(qsizetype from)
 {
-    std::vector<int> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    const auto sortBy = [&](auto less) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
-    };
+    if (m_sortColumn == FileEntry::Size || m_sortColumn == FileEntry::WrittenTime)
+        return;
+    m_keys.reserve(m_entries.size());
+    for (qsizetype row = from; row < m_entries.size(); ++row)
+        m_keys.emplace_back(m_entries.at(row).texts[m_sortColumn], m_collator);
+}
 
+int FileListModel::compareRows(int a, int b) const
+{
+    int c = 0;
     if (m_sortColumn == FileEntry::Size) {
-        sortBy([&](int a, int b) { return entries[a].bytes < entries[b].bytes; });
+        const qint64 x = m_entries.at(a).bytes, y = m_entries.at(b).bytes;
+        c = x < y ? -1 : (y < x ? 1 : 0);
     } else if (m_sortColumn == FileEntry::WrittenTime) {
-        sortBy([&](int a, int b) { return entries[a].written < entries[b].written; });
+        const QDateTime &x = m_entries.at(a).written, &y = m_entries.at(b).written;
+        c = x < y ? -1 : (y < x ? 1 : 0);
     } else {
-        const QCollator collator(QLocale::system());
-        std::vector<NameSortKey> keys;
-        keys.reserve(entries.size());
-        for (const FileEntry &e : std::as_const(entries))
-            keys.emplace_back(e.texts[m_sortColumn], collator);
-        sortBy([&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+        c = m_keys[size_t(a)].compare(m_keys[size_t(b)]);
     }
+    return m_sortOrder == Qt::AscendingOrder ? c : -c;
+}
 
-    QList<FileEntry> sorted;
-    sorted.reserve(entries.size());
-    for (int i : order)
-        sorted.append(std::move(entries[i]));
-    entries = std::move(sorted);
+void FileListModel::applyOrder(const std::vector<int> &order)
+{
+    std::vector<int> newRow(order.size());
+    bool moved = false;
+    for (size_t i = 0; i < order.size(); ++i) {
+        newRow[size_t(order[i])] = int(i);
+        moved = moved || order[i] != int(i);
+    }
+    if (!moved)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<FileEntry> entries;
+    entries.reserve(m_entries.size());
+    for (int row : order)
+        entries.append(std::move(m_entries[row]));
+    m_entries = std::move(entries);
+    if (!m_keys.empty()) {
+        std::vector<NameSortKey> keys;
+        keys.reserve(m_keys.size());
+        for (int row : order)
+            keys.push_back(std::move(m_keys[size_t(row)]));
+        m_keys = std::move(keys);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(newRow[size_t(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 } // namespace kelvora

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "FileEntry.h"
+#include "NameSortKey.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QList>
+#include <vector>
 
 namespace kelvora {
 
@@ -19,6 +22,15 @@ public:
 
     // Replaces every row at once, sorted by the current sort column.
     void setEntries(QList<FileEntry> entries);
+
+    // A listing that arrives in batches: beginListing() empties the list,
+    // each addEntries() puts its rows in their sorted places, and the rows
+    // already shown keep their selection; endListing() ends it. While it
+    // runs the model keeps the rows' sort keys, so a batch costs its own
+    // keys and one merge.
+    void beginListing();
+    void addEntries(const QList<FileEntry> &batch);
+    void endListing();
     const FileEntry &entry(int row) const { return m_entries.at(row); }
     // The listed folder, with its trailing "/": dragged rows become its files.
     void setFolder(const QString &folder) { m_folder = folder; }
@@ -43,9 +55,17 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    void sortEntries(QList<FileEntry> &entries) const;
+    void appendKeys(qsizetype from);
+    // Rows a and b by the sort column alone, in its direction.
+    int compareRows(int a, int b) const;
+    // Puts the row that is at order[i] at row i, selections following.
+    void applyOrder(const std::vector<int> &order);
 
     QList<FileEntry> m_entries;
+    // The text sort column's keys, row by row; kept while a listing runs.
+    std::vector<NameSortKey> m_keys;
+    QCollator m_collator;
+    bool m_listing = false;
     QString m_folder;
     int m_sortColumn = FileEntry::Name;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
