@@ -19,7 +19,7 @@ FileListModel::FileListModel(QObject *parent)
 void FileListModel::setEntries(QList<FileEntry> entries)
 {
     beginListing();
-    addEntries(entries);
+    addEntries(SortRows(std::move(entries), m_order, m_collator));
     endListing();
 }
 
@@ -32,25 +32,29 @@ void FileListModel::beginListing()
     endResetModel();
 }
 
-void FileListModel::addEntries(const QList<FileEntry> &batch)
+void FileListModel::addEntries(const SortedRows &batch)
 {
-    if (batch.isEmpty())
+    if (batch.rows.isEmpty())
         return;
+    if (!(batch.order == m_order)) {
+        addEntries(SortRows(batch.rows, m_order, m_collator));
+        return;
+    }
+    makeKeys();
     const int before = int(m_entries.size());
-    beginInsertRows({}, before, before + int(batch.size()) - 1);
-    m_entries.append(batch);
-    appendKeys(before);
+    beginInsertRows({}, before, before + int(batch.rows.size()) - 1);
+    m_entries.append(batch.rows);
+    m_keys.insert(m_keys.end(), batch.keys.begin(), batch.keys.end());
     endInsertRows();
 
-    // The batch sorted on its own, then merged into the sorted rows: ties
-    // take the listing's order, as one sort of the whole list would.
+    // Both runs are sorted; ties take the listing's order, as one sort of
+    // the whole list would.
     const auto precedes = [this](int a, int b) {
         const int c = compareRows(a, b);
         return c != 0 ? c < 0 : m_entries.at(a).listedOrder < m_entries.at(b).listedOrder;
     };
     std::vector<int> order(m_entries.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin() + before, order.end(), precedes);
     std::inplace_merge(order.begin(), order.begin() + before, order.end(), precedes);
     applyOrder(order);
     if (!m_listing)
@@ -142,10 +146,9 @@ void FileListModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= FileEntry::ColumnCount)
         return;
-    m_sortColumn = column;
-    m_sortOrder = order;
+    m_order = RowOrder(column, order);
     m_keys.clear();
-    appendKeys(0);
+    makeKeys();
     // Stable: rows equal by this column keep the order they are shown in.
     std::vector<int> rows(m_entries.size());
     std::iota(rows.begin(), rows.end(), 0);
@@ -156,28 +159,17 @@ void FileListModel::sort(int column, Qt::SortOrder order)
         m_keys.clear();
 }
 
-void FileListModel::appendKeys(qsizetype from)
+void FileListModel::makeKeys()
 {
-    if (m_sortColumn == FileEntry::Size || m_sortColumn == FileEntry::WrittenTime)
-        return;
-    m_keys.reserve(m_entries.size());
-    for (qsizetype row = from; row < m_entries.size(); ++row)
-        m_keys.emplace_back(m_entries.at(row).texts[m_sortColumn], m_collator);
+    if (m_order.byText() && m_keys.size() != size_t(m_entries.size()))
+        m_keys = m_order.keys(m_entries, 0, m_collator);
 }
 
 int FileListModel::compareRows(int a, int b) const
 {
-    int c = 0;
-    if (m_sortColumn == FileEntry::Size) {
-        const qint64 x = m_entries.at(a).bytes, y = m_entries.at(b).bytes;
-        c = x < y ? -1 : (y < x ? 1 : 0);
-    } else if (m_sortColumn == FileEntry::WrittenTime) {
-        const QDateTime &x = m_entries.at(a).written, &y = m_entries.at(b).written;
-        c = x < y ? -1 : (y < x ? 1 : 0);
-    } else {
-        c = m_keys[size_t(a)].compare(m_keys[size_t(b)]);
-    }
-    return m_sortOrder == Qt::AscendingOrder ? c : -c;
+    const bool keyed = m_order.byText();
+    return m_order.compare(m_entries.at(a), keyed ? &m_keys[size_t(a)] : nullptr, m_entries.at(b),
+                           keyed ? &m_keys[size_t(b)] : nullptr);
 }
 
 void FileListModel::applyOrder(const std::vector<int> &order)

@@ -3,6 +3,7 @@
 
 #include "FileEntry.h"
 #include "NameSortKey.h"
+#include "RowOrder.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>
@@ -24,19 +25,21 @@ public:
     void setEntries(QList<FileEntry> entries);
 
     // A listing that arrives in batches: beginListing() empties the list,
-    // each addEntries() puts its rows in their sorted places, and the rows
-    // already shown keep their selection; endListing() ends it. While it
-    // runs the model keeps the rows' sort keys, so a batch costs its own
-    // keys and one merge.
+    // each addEntries() merges its rows into their sorted places, and the
+    // rows already shown keep their selection; endListing() ends it. While
+    // it runs the model keeps the rows' sort keys, so a batch sorted in the
+    // model's order (with its keys) costs one merge; one sorted otherwise is
+    // sorted again here.
     void beginListing();
-    void addEntries(const QList<FileEntry> &batch);
+    void addEntries(const SortedRows &batch);
     void endListing();
+    const RowOrder &order() const { return m_order; }
     const FileEntry &entry(int row) const { return m_entries.at(row); }
     // The listed folder, with its trailing "/": dragged rows become its files.
     void setFolder(const QString &folder) { m_folder = folder; }
 
-    int sortColumn() const { return m_sortColumn; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    int sortColumn() const { return m_order.column(); }
+    Qt::SortOrder sortOrder() const { return m_order.order(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -55,7 +58,7 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    void appendKeys(qsizetype from);
+    void makeKeys();
     // Rows a and b by the sort column alone, in its direction.
     int compareRows(int a, int b) const;
     // Puts the row that is at order[i] at row i, selections following.
@@ -67,8 +70,7 @@ private:
     QCollator m_collator;
     bool m_listing = false;
     QString m_folder;
-    int m_sortColumn = FileEntry::Name;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    RowOrder m_order{FileEntry::Name, Qt::AscendingOrder};
 };
 
 } // namespace kelvora

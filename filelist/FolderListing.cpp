@@ -2,6 +2,7 @@
 #include "FolderListing.h"
 
 #include <QMetaObject>
+#include <utility>
 
 namespace kelvora {
 
@@ -35,7 +36,7 @@ void FolderListing::cancel()
 
 void FolderListing::setBatchSize(int rows)
 {
-    m_batching = {std::max(1, rows), std::max(1, rows), 0};
+    m_batching = {std::max(1, rows), 0, 0};
 }
 
 void FolderListing::run(const ListingRequest &request, quint64 generation, Batching batching)
@@ -43,27 +44,38 @@ void FolderListing::run(const ListingRequest &request, quint64 generation, Batch
     if (stale(generation))
         return;
     FolderScan scan(request.folder, request.pattern, request.filter, m_types);
+    // The sort keys are the costly part of sorting: made here, not on the
+    // window's thread.
+    const QCollator collator(QLocale::system());
     QList<FileEntry> rows;
-    int batchSize = batching.first;
+    qsizetype sent = 0;
+    qsizetype batchSize = batching.first;
     QElapsedTimer sinceSent;
     sinceSent.start();
+    const auto sendRows = [&] {
+        sent += rows.size();
+        send(SortRows(std::exchange(rows, {}), request.order, collator), generation);
+        if (batching.later > 0)
+            batchSize = std::max<qsizetype>(batching.later, sent);
+        sinceSent.restart();
+    };
     while (std::optional<FileEntry> entry = scan.next()) {
         if (stale(generation))
             return;
         rows.append(std::move(*entry));
-        const bool quiet = batching.quietMs > 0 && sinceSent.elapsed() >= batching.quietMs;
-        if (rows.size() >= batchSize || quiet) {
-            send(rows, generation);
-            batchSize = batching.later;
-            sinceSent.restart();
-        }
+        // Early on also after a quiet while, but never a batch so small
+        // that merging it costs more than its share.
+        const bool quiet = batching.quietMs > 0 && sinceSent.elapsed() >= batching.quietMs &&
+                           rows.size() * 4 >= sent;
+        if (rows.size() >= batchSize || quiet)
+            sendRows();
     }
     if (!rows.isEmpty())
-        send(rows, generation);
+        sendRows();
     sendFinished(generation);
 }
 
-void FolderListing::send(QList<FileEntry> &rows, quint64 generation)
+void FolderListing::send(SortedRows rows, quint64 generation)
 {
     QMetaObject::invokeMethod(
         this,
@@ -72,7 +84,6 @@ void FolderListing::send(QList<FileEntry> &rows, quint64 generation)
                 emit batchReady(batch);
         },
         Qt::QueuedConnection);
-    rows = {};
 }
 
 void FolderListing::sendFinished(quint64 generation)

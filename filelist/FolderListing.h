@@ -4,6 +4,7 @@
 #include "FileEntry.h"
 #include "FileTypeCache.h"
 #include "FolderLister.h"
+#include "RowOrder.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -19,6 +20,8 @@ struct ListingRequest
     QString folder;
     QString pattern;
     AttributeFilter filter;
+    // Each batch comes sorted so, with its sort keys.
+    RowOrder order{FileEntry::Name, Qt::AscendingOrder};
 };
 
 // Lists folders on a thread of its own and hands the rows back in batches,
@@ -39,26 +42,28 @@ public:
     // From start() to finished(), or until cancelled.
     bool isRunning() const { return m_running; }
 
-    // Rows per batch; the first batch is smaller so the first screenful
-    // shows at once. A batch also goes out when the listing has been quiet
-    // for a while (a slow disk, a filter few files pass), except with a size
-    // set here, which makes the batches a fixed size.
+    // Rows per batch. The first batch is small, so the first screenful
+    // shows at once; each later one is as large as all before it together,
+    // so merging them into the list costs as much as the rows, whatever
+    // their number. A batch also goes out when the listing has been quiet
+    // for a while (a slow disk, a filter few files pass). A size set here
+    // makes every batch that size.
     void setBatchSize(int rows);
 
 signals:
-    void batchReady(const QList<FileEntry> &rows);
+    void batchReady(const SortedRows &rows);
     void finished();
 
 private:
     struct Batching
     {
         int first = 256;
-        int later = 4096;
+        int later = 4096;    // at least; 0: the first size for good
         qint64 quietMs = 40; // 0: only by size
     };
     void run(const ListingRequest &request, quint64 generation, Batching batching);
     bool stale(quint64 generation) const { return generation != m_generation.load(); }
-    void send(QList<FileEntry> &rows, quint64 generation);
+    void send(SortedRows rows, quint64 generation);
     void sendFinished(quint64 generation);
 
     FileTypeCache m_types; // the listing thread's alone

@@ -161,10 +161,11 @@ void lvFile::Refresh()
     m_model->setFolder(m_path);
     m_model->beginListing();
     m_list->viewport()->setCursor(Qt::BusyCursor);
-    m_listing->start({m_path, m_pattern, AttributeFilter{m_hidden, m_readOnly, m_system}});
+    m_listing->start(
+        {m_path, m_pattern, AttributeFilter{m_hidden, m_readOnly, m_system}, m_model->order()});
 }
 
-void lvFile::addListed(const QList<FileEntry> &rows)
+void lvFile::addListed(const SortedRows &rows)
 {
     m_model->addEntries(rows);
 }

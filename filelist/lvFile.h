@@ -10,7 +10,7 @@
 
 namespace kelvora {
 
-struct FileEntry;
+struct SortedRows;
 class FileListModel;
 class FileListView;
 class FolderListing;
@@ -141,7 +141,7 @@ private:
     };
     void connectInnerList();
     QPoint toControl(QPoint viewportPos) const;
-    void addListed(const QList<FileEntry> &rows);
+    void addListed(const SortedRows &rows);
     void finishListing();
 
     FileListModel *m_model;
