@@ -58,19 +58,26 @@ int MakeFolder(const QString &folder, int count)
 class FirstRows : public QObject
 {
 public:
-    FirstRows(const lvFile &list, const QElapsedTimer &clock) : m_list(list), m_clock(clock) {}
+    FirstRows(lvFile &list, const QElapsedTimer &clock) : m_list(list), m_clock(clock) {}
     qint64 at = -1;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && at < 0 && m_list.ListCount() > 0)
+        if (event->type() == QEvent::Paint && at < 0 && m_list.ListCount() > 0) {
             at = m_clock.elapsed();
+            // The list as it first shows, for a look (once painted).
+            const QString out = qEnvironmentVariable("KELVORA_SCREENSHOT_DIR");
+            if (!out.isEmpty())
+                QTimer::singleShot(0, [this, out] {
+                    m_list.grab().save(out + QStringLiteral("/listing-first-rows.png"));
+                });
+        }
         return false;
     }
 
 private:
-    const lvFile &m_list;
+    lvFile &m_list;
     const QElapsedTimer &m_clock;
 };
 
