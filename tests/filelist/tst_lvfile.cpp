@@ -575,6 +575,23 @@ private slots:
         }
     }
 
+    // A list closed while its folder is listed stops the listing thread; no
+    // batch on its way reaches the list that is gone.
+    void destroyedWhileListing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(makeFolder(dir.path(), QStringLiteral("f"), 2000).size(), 2000);
+        auto list = std::make_unique<lvFile>();
+        list->setListingBatchSize(20);
+        list->setPath(dir.path());
+        QSignalSpy rows(list->innerList()->model(), &QAbstractItemModel::rowsInserted);
+        QVERIFY(rows.wait(10000));
+        QVERIFY(list->isListing());
+        list.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
     // A file chosen while the list fills stays chosen as rows arrive around it.
     void selectionKeptWhileListing()
     {
