@@ -115,8 +115,9 @@ QStringList BrowsePane::allNames() const
 
 void BrowsePane::selectFirstFile()
 {
+    // Unless the user chose a file while the list filled.
     m_files->whenListed(this, [this] {
-        if (m_files->ListCount() > 0)
+        if (m_files->ListCount() > 0 && m_files->ListIndex() < 0)
             m_files->setListIndex(0);
     });
 }

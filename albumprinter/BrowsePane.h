@@ -45,7 +45,7 @@ public:
     // is still being filled (see whenListed).
     QStringList allNames() const;
     // Once the folder is listed, the first file becomes the current one (its
-    // preview shows).
+    // preview shows), unless the user chose one meanwhile.
     void selectFirstFile();
     // Runs the action once the file list holds the whole folder.
     void whenListed(std::function<void()> action);

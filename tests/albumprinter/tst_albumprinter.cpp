@@ -184,6 +184,7 @@ private slots:
     void printDisablesWindow();
     void favoriteFolders();
     void refreshFindsNewFiles();
+    void bigFolderWaitsForItsListing_data();
     void bigFolderWaitsForItsListing();
     void helpWithoutReadme_data();
     void helpWithoutReadme();
@@ -1707,10 +1708,19 @@ void TestAlbumPrinter::refreshFindsNewFiles()
     QFile::remove(m_folder + "late.png");
 }
 
-// A folder still being listed: Add All takes the whole folder and the first
-// file is chosen once the list is complete, in the list's final order.
+void TestAlbumPrinter::bigFolderWaitsForItsListing_data()
+{
+    QTest::addColumn<bool>("chooseWhileListing");
+    QTest::newRow("nothing chosen") << false;
+    QTest::newRow("a file chosen while listing") << true;
+}
+
+// A folder still being listed: Add All takes the whole folder, and once the
+// list is complete the first file in its final order is chosen, unless the
+// user chose one meanwhile.
 void TestAlbumPrinter::bigFolderWaitsForItsListing()
 {
+    QFETCH(bool, chooseWhileListing);
     QTemporaryDir big;
     QStringList names;
     for (int i = 599; i >= 0; --i) {
@@ -1724,13 +1734,22 @@ void TestAlbumPrinter::bigFolderWaitsForItsListing()
     lvFile *files = w->fileList();
     files->setListingBatchSize(10);
     const QString folder = big.path() + QLatin1Char('/');
+    QSignalSpy rows(files->innerList()->model(), &QAbstractItemModel::rowsInserted);
     QVERIFY(w->folderList()->setPath(folder));
     QVERIFY(files->isListing());
     w->AddAll();
+    QString chosen = names.first();
+    if (chooseWhileListing) {
+        QVERIFY(rows.wait(10000));
+        QVERIFY(files->isListing());
+        files->setListIndex(files->ListCount() - 1);
+        chosen = files->FileName();
+        QVERIFY(chosen != names.first());
+    }
     QVERIFY(listed(w));
-    QCOMPARE(files->ListIndex(), 0);
-    QCOMPARE(files->FileName(), names.first());
-    QCOMPARE(w->filePreview()->toolTip(), names.first());
+    QCOMPARE(files->FileName(), chosen);
+    QCOMPARE(files->ListIndex(), int(names.indexOf(chosen)));
+    QCOMPARE(w->filePreview()->toolTip(), chosen);
     QStringList all;
     for (const QString &name : std::as_const(names))
         all.append(folder + name);

@@ -585,7 +585,9 @@ void frmAlbumViewer::changeFolder()
     m_files->setPath(m_folders->path());
     m_drives->setDriveFor(m_folders->path());
     m_files->whenListed(this, [this] {
-        if (m_files->ListCount() > 0)
+        // A file chosen while the list filled keeps its page, drawn again
+        // from the whole list.
+        if (m_files->ListCount() > 0 && m_files->ListIndex() < 0)
             m_files->setListIndex(0);
         else
             drawPage();
