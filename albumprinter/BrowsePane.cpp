@@ -74,8 +74,7 @@ void BrowsePane::connectParts()
     connect(m_files, &lvFile::clicked, this, &BrowsePane::showSelectedFilePreview);
     connect(m_files, &lvFile::doubleClicked, this,
             [this] { emit fileChosen(folder(), m_files->FileName()); });
-    connect(m_files, &lvFile::pathChanged, this, &BrowsePane::listingChanged);
-    connect(m_files, &lvFile::patternChanged, this, &BrowsePane::listingChanged);
+    connect(m_files, &lvFile::listingFinished, this, &BrowsePane::listingChanged);
     connect(m_files, &lvFile::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             emit addRequested();
@@ -116,23 +115,27 @@ QStringList BrowsePane::allNames() const
 
 void BrowsePane::selectFirstFile()
 {
-    if (m_files->ListCount() > 0)
-        m_files->setListIndex(0);
+    // Unless the user chose a file while the list filled.
+    m_files->whenListed(this, [this] {
+        if (m_files->ListCount() > 0 && m_files->ListIndex() < 0)
+            m_files->setListIndex(0);
+    });
+}
+
+void BrowsePane::whenListed(std::function<void()> action)
+{
+    m_files->whenListed(this, std::move(action));
 }
 
 void BrowsePane::changeFolder()
 {
     RememberLastFolder(m_folders->path());
-    {
-        const BusyPointer busy;
-        m_files->setPath(m_folders->path());
-    }
+    m_files->setPath(m_folders->path());
     // Walking up the folder list can leave the drive.
     m_drives->setDriveFor(m_folders->path());
-    if (m_files->ListCount() > 0)
-        m_files->setListIndex(0);
-    else
-        showSelectedFilePreview();
+    // The last folder's file leaves the preview while this one is listed.
+    showSelectedFilePreview();
+    selectFirstFile();
 }
 
 void BrowsePane::chooseDrive(const QString &root)
@@ -149,7 +152,6 @@ void BrowsePane::refresh()
     m_drives->setDriveFor(m_folders->path());
     m_folders->reload();
     m_files->Refresh();
-    emit listingChanged();
 }
 
 void BrowsePane::applyPattern(const QString &pattern)
@@ -159,7 +161,6 @@ void BrowsePane::applyPattern(const QString &pattern)
         return;
     }
     m_files->setEnabled(true);
-    BusyPointer busy;
     m_files->setPattern(pattern);
 }
 

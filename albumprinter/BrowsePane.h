@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSize>
 #include <QStringList>
+#include <functional>
 
 class QToolButton;
 class QWidget;
@@ -40,9 +41,14 @@ public:
     // The file list's folder, ending in "/".
     QString folder() const;
     QStringList selectedNames() const;
+    // Every file of the folder; only the files listed so far while the list
+    // is still being filled (see whenListed).
     QStringList allNames() const;
-    // The first file becomes the current one (its preview shows).
+    // Once the folder is listed, the first file becomes the current one (its
+    // preview shows), unless the user chose one meanwhile.
     void selectFirstFile();
+    // Runs the action once the file list holds the whole folder.
+    void whenListed(std::function<void()> action);
     // Drives, folders and files read again.
     void refresh();
     // An empty pattern (no type chosen) leaves the list disabled.
@@ -56,7 +62,8 @@ signals:
     void fileChosen(const QString &folder, const QString &name);
     // The right button on the file list.
     void menuRequested();
-    // The folder, the pattern or a refresh changed what is listed.
+    // The folder, the pattern or a refresh changed what is listed, and the
+    // new listing is complete.
     void listingChanged();
 
 private:

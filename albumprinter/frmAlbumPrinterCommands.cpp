@@ -211,9 +211,12 @@ void frmAlbumPrinter::Add()
 
 void frmAlbumPrinter::AddAll()
 {
-    // One step, so a single undo takes the whole folder back out.
-    m_printList->add(m_browse->folder(), m_browse->allNames());
-    updateSelectedFiles();
+    // The whole folder, once listed; in one step, so a single undo takes it
+    // back out.
+    m_browse->whenListed([this] {
+        m_printList->add(m_browse->folder(), m_browse->allNames());
+        updateSelectedFiles();
+    });
 }
 
 void frmAlbumPrinter::AddBlank()

@@ -25,6 +25,9 @@ struct FileEntry
     // sort as their values do.
     qint64 bytes = 0;
     QDateTime written;
+    // Where the listing found it: the pattern piece it matched first, then
+    // the folder's own order. Rows equal by the sort column keep this order.
+    qint64 listedOrder = 0;
 
     const QString &name() const { return texts[Name]; }
 };

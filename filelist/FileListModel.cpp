@@ -4,7 +4,6 @@
 #include "NameSortKey.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QMimeData>
 #include <QUrl>
 #include <algorithm>
@@ -13,15 +12,59 @@
 
 namespace kelvora {
 
-FileListModel::FileListModel(QObject *parent) : QAbstractTableModel(parent)
+FileListModel::FileListModel(QObject *parent)
+    : QAbstractTableModel(parent), m_collator(QLocale::system())
 {}
 
 void FileListModel::setEntries(QList<FileEntry> entries)
 {
-    sortEntries(entries);
+    beginListing();
+    addEntries(SortRows(std::move(entries), m_order, m_collator));
+    endListing();
+}
+
+void FileListModel::beginListing()
+{
     beginResetModel();
-    m_entries = std::move(entries);
+    m_entries.clear();
+    m_keys.clear();
+    m_listing = true;
     endResetModel();
+}
+
+void FileListModel::addEntries(const SortedRows &batch)
+{
+    if (batch.rows.isEmpty())
+        return;
+    if (!(batch.order == m_order)) {
+        addEntries(SortRows(batch.rows, m_order, m_collator));
+        return;
+    }
+    makeKeys();
+    const int before = int(m_entries.size());
+    beginInsertRows({}, before, before + int(batch.rows.size()) - 1);
+    m_entries.append(batch.rows);
+    m_keys.insert(m_keys.end(), batch.keys.begin(), batch.keys.end());
+    endInsertRows();
+
+    // Both runs are sorted; ties take the listing's order, as one sort of
+    // the whole list would.
+    const auto precedes = [this](int a, int b) {
+        const int c = compareRows(a, b);
+        return c != 0 ? c < 0 : m_entries.at(a).listedOrder < m_entries.at(b).listedOrder;
+    };
+    std::vector<int> order(m_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::inplace_merge(order.begin(), order.begin() + before, order.end(), precedes);
+    applyOrder(order);
+    if (!m_listing)
+        m_keys.clear();
+}
+
+void FileListModel::endListing()
+{
+    m_listing = false;
+    m_keys.clear();
 }
 
 int FileListModel::rowCount(const QModelIndex &parent) const
@@ -103,57 +146,62 @@ void FileListModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= FileEntry::ColumnCount)
         return;
-    m_sortColumn = column;
-    m_sortOrder = order;
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    QList<QString> names;
-    for (const QModelIndex &index : before)
-        names.append(m_entries.at(index.row()).name());
-
-    sortEntries(m_entries);
-
-    // Names are unique, so they carry selections across the reordering.
-    QHash<QString, int> rowOf;
-    rowOf.reserve(m_entries.size());
-    for (int row = 0; row < m_entries.size(); ++row)
-        rowOf.insert(m_entries.at(row).name(), row);
-    QModelIndexList after;
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after.append(index(rowOf.value(names.at(i)), before.at(i).column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_order = RowOrder(column, order);
+    m_keys.clear();
+    makeKeys();
+    // Stable: rows equal by this column keep the order they are shown in.
+    std::vector<int> rows(m_entries.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [this](int a, int b) { return compareRows(a, b) < 0; });
+    applyOrder(rows);
+    if (!m_listing)
+        m_keys.clear();
 }
 
-void FileListModel::sortEntries(QList<FileEntry> &entries) const
+void FileListModel::makeKeys()
 {
-    std::vector<int> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    const bool ascending = m_sortOrder == Qt::AscendingOrder;
-    const auto sortBy = [&](auto less) {
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
-    };
+    if (m_order.byText() && m_keys.size() != size_t(m_entries.size()))
+        m_keys = m_order.keys(m_entries, 0, m_collator);
+}
 
-    if (m_sortColumn == FileEntry::Size) {
-        sortBy([&](int a, int b) { return entries[a].bytes < entries[b].bytes; });
-    } else if (m_sortColumn == FileEntry::WrittenTime) {
-        sortBy([&](int a, int b) { return entries[a].written < entries[b].written; });
-    } else {
-        const QCollator collator(QLocale::system());
-        std::vector<NameSortKey> keys;
-        keys.reserve(entries.size());
-        for (const FileEntry &e : std::as_const(entries))
-            keys.emplace_back(e.texts[m_sortColumn], collator);
-        sortBy([&](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+int FileListModel::compareRows(int a, int b) const
+{
+    const bool keyed = m_order.byText();
+    return m_order.compare(m_entries.at(a), keyed ? &m_keys[size_t(a)] : nullptr, m_entries.at(b),
+                           keyed ? &m_keys[size_t(b)] : nullptr);
+}
+
+void FileListModel::applyOrder(const std::vector<int> &order)
+{
+    std::vector<int> newRow(order.size());
+    bool moved = false;
+    for (size_t i = 0; i < order.size(); ++i) {
+        newRow[size_t(order[i])] = int(i);
+        moved = moved || order[i] != int(i);
     }
-
-    QList<FileEntry> sorted;
-    sorted.reserve(entries.size());
-    for (int i : order)
-        sorted.append(std::move(entries[i]));
-    entries = std::move(sorted);
+    if (!moved)
+        return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<FileEntry> entries;
+    entries.reserve(m_entries.size());
+    for (int row : order)
+        entries.append(std::move(m_entries[row]));
+    m_entries = std::move(entries);
+    if (!m_keys.empty()) {
+        std::vector<NameSortKey> keys;
+        keys.reserve(m_keys.size());
+        for (int row : order)
+            keys.push_back(std::move(m_keys[size_t(row)]));
+        m_keys = std::move(keys);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before)
+        after.append(this->index(newRow[size_t(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 } // namespace kelvora

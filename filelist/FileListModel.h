@@ -2,9 +2,13 @@
 #pragma once
 
 #include "FileEntry.h"
+#include "NameSortKey.h"
+#include "RowOrder.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QList>
+#include <vector>
 
 namespace kelvora {
 
@@ -19,12 +23,23 @@ public:
 
     // Replaces every row at once, sorted by the current sort column.
     void setEntries(QList<FileEntry> entries);
+
+    // A listing that arrives in batches: beginListing() empties the list,
+    // each addEntries() merges its rows into their sorted places, and the
+    // rows already shown keep their selection; endListing() ends it. While
+    // it runs the model keeps the rows' sort keys, so a batch sorted in the
+    // model's order (with its keys) costs one merge; one sorted otherwise is
+    // sorted again here.
+    void beginListing();
+    void addEntries(const SortedRows &batch);
+    void endListing();
+    const RowOrder &order() const { return m_order; }
     const FileEntry &entry(int row) const { return m_entries.at(row); }
     // The listed folder, with its trailing "/": dragged rows become its files.
     void setFolder(const QString &folder) { m_folder = folder; }
 
-    int sortColumn() const { return m_sortColumn; }
-    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    int sortColumn() const { return m_order.column(); }
+    Qt::SortOrder sortOrder() const { return m_order.order(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -43,12 +58,19 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
-    void sortEntries(QList<FileEntry> &entries) const;
+    void makeKeys();
+    // Rows a and b by the sort column alone, in its direction.
+    int compareRows(int a, int b) const;
+    // Puts the row that is at order[i] at row i, selections following.
+    void applyOrder(const std::vector<int> &order);
 
     QList<FileEntry> m_entries;
+    // The text sort column's keys, row by row; kept while a listing runs.
+    std::vector<NameSortKey> m_keys;
+    QCollator m_collator;
+    bool m_listing = false;
     QString m_folder;
-    int m_sortColumn = FileEntry::Name;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    RowOrder m_order{FileEntry::Name, Qt::AscendingOrder};
 };
 
 } // namespace kelvora

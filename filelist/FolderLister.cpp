@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderLister.h"
 
-#include "FileAttributes.h"
-#include "FilePattern.h"
 #include "FileTypeCache.h"
-#include "ListingText.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kelvora {
 
@@ -19,69 +16,74 @@ bool passes(const FileAttributes &a, const AttributeFilter &filter)
            !(a.system && !filter.system);
 }
 
-qsizetype firstMatch(const QList<FilePattern> &pieces, const QString &name)
+// Room for the folder's own order below the piece number.
+constexpr int PieceShift = 40;
+
+} // namespace
+
+FolderScan::FolderScan(const QString &folder, const QString &pattern, const AttributeFilter &filter,
+                       FileTypeCache &types)
+    : m_pieces(FilePattern::parse(pattern)), m_filter(filter), m_types(types),
+      // Without a type filter the iterator does not stat each entry itself;
+      // the one stat per entry happens in next().
+      m_entries(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+      m_access(WriteAccess::forFolder(folder))
+{}
+
+std::optional<FileEntry> FolderScan::next()
 {
-    for (qsizetype p = 0; p < pieces.size(); ++p) {
-        if (pieces.at(p).matches(name))
+    if (m_pieces.isEmpty())
+        return std::nullopt;
+    while (m_entries.hasNext()) {
+        m_entries.next();
+        ++m_seen;
+        const qsizetype piece = firstMatch(m_entries.fileName());
+        if (piece < 0)
+            continue;
+        const QFileInfo info = m_entries.fileInfo();
+        if (info.isDir())
+            continue;
+        const FileAttributes attributes = FileAttributes::of(info, m_access);
+        if (passes(attributes, m_filter))
+            return entryFor(info, attributes, piece);
+    }
+    return std::nullopt;
+}
+
+qsizetype FolderScan::firstMatch(const QString &name) const
+{
+    for (qsizetype p = 0; p < m_pieces.size(); ++p) {
+        if (m_pieces.at(p).matches(name))
             return p;
     }
     return -1;
 }
 
-} // namespace
+FileEntry FolderScan::entryFor(const QFileInfo &info, const FileAttributes &attributes,
+                               qsizetype piece)
+{
+    FileEntry entry;
+    const QString name = info.fileName();
+    entry.texts[FileEntry::Name] = name;
+    entry.bytes = info.isFile() ? info.size() : 0;
+    entry.written = info.lastModified();
+    entry.texts[FileEntry::Size] = ListingText::sizeText(entry.bytes);
+    entry.texts[FileEntry::Type] = m_types.typeOf(name);
+    entry.texts[FileEntry::Attribution] = attributes.letters();
+    entry.texts[FileEntry::WrittenTime] = m_times.text(entry.written);
+    entry.listedOrder = (qint64(piece) << PieceShift) | m_seen;
+    return entry;
+}
 
 QList<FileEntry> listFolder(const QString &folder, const QString &pattern,
                             const AttributeFilter &filter, FileTypeCache &types)
 {
-    const QList<FilePattern> pieces = FilePattern::parse(pattern);
-    if (pieces.isEmpty())
-        return {};
-
-    // Read the folder once; every piece then walks the same entries.
-    QList<QFileInfo> candidates;
-    QStringList names;
-    // Without a type filter the iterator does not stat each entry itself; the
-    // one stat per entry happens below.
-    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        candidates.append(it.fileInfo());
-        names.append(it.fileName());
-    }
-
-    const WriteAccess access = WriteAccess::forFolder(folder);
-    ListingText::WrittenTimeFormatter times;
-    // One pass: each file goes to the first piece it matches, and the pieces'
-    // lists are joined in order, so the cost grows with files times pieces
-    // rather than with a look-up per piece and file.
-    QList<QList<FileEntry>> byPiece(pieces.size());
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        const QString &name = names.at(i);
-        const qsizetype piece = firstMatch(pieces, name);
-        if (piece < 0)
-            continue;
-        const QFileInfo &info = candidates.at(i);
-        if (info.isDir())
-            continue;
-        const FileAttributes attributes = FileAttributes::of(info, access);
-        if (!passes(attributes, filter))
-            continue;
-        FileEntry entry;
-        entry.texts[FileEntry::Name] = name;
-        entry.bytes = info.isFile() ? info.size() : 0;
-        entry.written = info.lastModified();
-        entry.texts[FileEntry::Size] = ListingText::sizeText(entry.bytes);
-        entry.texts[FileEntry::Type] = types.typeOf(name);
-        entry.texts[FileEntry::Attribution] = attributes.letters();
-        entry.texts[FileEntry::WrittenTime] = times.text(entry.written);
-        byPiece[piece].append(std::move(entry));
-    }
+    FolderScan scan(folder, pattern, filter, types);
     QList<FileEntry> entries;
-    entries.reserve(candidates.size());
-    for (QList<FileEntry> &list : byPiece) {
-        for (FileEntry &entry : list)
-            entries.append(std::move(entry));
-    }
+    while (std::optional<FileEntry> entry = scan.next())
+        entries.append(std::move(*entry));
+    std::sort(entries.begin(), entries.end(),
+              [](const FileEntry &a, const FileEntry &b) { return a.listedOrder < b.listedOrder; });
     return entries;
 }
 

@@ -3,7 +3,7 @@
 
 #include "FileListModel.h"
 #include "FileListView.h"
-#include "FolderLister.h"
+#include "FolderListing.h"
 #include "PathText.h"
 
 #include <QApplication>
@@ -30,8 +30,11 @@ QVariant savedValue(const QVariantMap &bag, const QString &name, const QVariant 
 
 lvFile::lvFile(QWidget *parent)
     : QWidget(parent), m_model(new FileListModel(this)), m_list(new FileListView(this)),
+      m_listing(new FolderListing(FileTypeCache(), this)),
       m_path(WithTrailingSlash(QDir::currentPath()))
 {
+    connect(m_listing, &FolderListing::batchReady, this, &lvFile::addListed);
+    connect(m_listing, &FolderListing::finished, this, &lvFile::finishListing);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
@@ -153,10 +156,54 @@ void lvFile::setForeColor(const QColor &color)
 
 void lvFile::Refresh()
 {
-    const AttributeFilter filter{m_hidden, m_readOnly, m_system};
-    // Resetting the model drops the selection without reporting a choice.
+    m_whenListed.clear();
+    // Emptying the model drops the selection without reporting a choice.
     m_model->setFolder(m_path);
-    m_model->setEntries(listFolder(m_path, m_pattern, filter, m_types));
+    m_model->beginListing();
+    m_list->viewport()->setCursor(Qt::BusyCursor);
+    m_listing->start(
+        {m_path, m_pattern, AttributeFilter{m_hidden, m_readOnly, m_system}, m_model->order()});
+}
+
+void lvFile::addListed(const SortedRows &rows)
+{
+    m_model->addEntries(rows);
+}
+
+void lvFile::finishListing()
+{
+    m_model->endListing();
+    m_list->viewport()->unsetCursor();
+    std::vector<PendingAction> actions = std::move(m_whenListed);
+    m_whenListed.clear();
+    for (const PendingAction &pending : actions) {
+        // An action that starts another listing replaces the list the rest
+        // were meant for.
+        if (isListing())
+            return;
+        if (pending.context)
+            pending.action();
+    }
+    if (!isListing())
+        emit listingFinished();
+}
+
+bool lvFile::isListing() const
+{
+    return m_listing->isRunning();
+}
+
+void lvFile::whenListed(QObject *context, std::function<void()> action)
+{
+    if (isListing())
+        m_whenListed.push_back({context, std::move(action)});
+    else
+        action();
+}
+
+void lvFile::setListingBatchSize(int rows)
+{
+    m_listing->setBatchSize(rows);
 }
 
 int lvFile::ListCount() const

@@ -1,20 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "FileTypeCache.h"
-
 #include <QColor>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 namespace kelvora {
 
+struct SortedRows;
 class FileListModel;
 class FileListView;
+class FolderListing;
 
 // The program's list of one folder's files: the files matching Pattern in
 // Path, with their size, type, attributes and last-write time, sortable by
 // clicking a column header. Positions are 0-based in display order.
+//
+// The folder is listed on a thread of the list's own: setting Path or
+// Pattern, or Refresh, empties the list and starts a listing, which fills it
+// batch by batch, each row in its sorted place, and ends with
+// listingFinished. A new listing cancels one still running. While a listing
+// runs, ListCount, List and the positions count only the rows listed so far;
+// code that needs the whole folder acts in whenListed.
 class lvFile : public QWidget
 {
     Q_OBJECT
@@ -59,6 +69,7 @@ public:
     QColor ForeColor() const;
     void setForeColor(const QColor &color);
 
+    // The rows listed so far; the whole folder once listingFinished came.
     int ListCount() const;
     // The selected file's position, -1 when none. Setting a position selects
     // that file, scrolls to it and raises clicked; -1 clears the selection.
@@ -93,11 +104,23 @@ public:
     // The inner list, for windows that lay out or focus it.
     FileListView *innerList() const { return m_list; }
 
+    // Whether a listing is still filling the list.
+    bool isListing() const;
+    // Runs the action once the running listing has finished, at once when
+    // none runs. A listing started before then (a new Path or Pattern, a
+    // Refresh) drops it, as the list it was meant for is gone; so does the
+    // end of the context.
+    void whenListed(QObject *context, std::function<void()> action);
+    // Rows per batch from the listing thread, in fixed batches (tests).
+    void setListingBatchSize(int rows);
+
 public slots:
     void Refresh();
 
 signals:
     void clicked();
+    // The listing started by the last Path, Pattern or Refresh is complete.
+    void listingFinished();
     void doubleClicked();
     void pathChanged();
     void patternChanged();
@@ -111,12 +134,20 @@ signals:
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
 private:
+    struct PendingAction
+    {
+        QPointer<QObject> context;
+        std::function<void()> action;
+    };
     void connectInnerList();
     QPoint toControl(QPoint viewportPos) const;
+    void addListed(const SortedRows &rows);
+    void finishListing();
 
     FileListModel *m_model;
     FileListView *m_list;
-    FileTypeCache m_types;
+    FolderListing *m_listing;
+    std::vector<PendingAction> m_whenListed;
 
     QString m_path;
     QString m_pattern = QStringLiteral("*.*");

@@ -27,6 +27,15 @@ namespace {
 
 QTextStream out(stdout);
 
+bool WaitListed(const lvFile *files, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (files->isListing() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !files->isListing();
+}
+
 bool WaitShown(PicturePreview *preview, int timeoutMs = 60000)
 {
     QElapsedTimer clock;
@@ -51,6 +60,8 @@ int ListFolder(int count)
     QElapsedTimer clock;
     clock.start();
     window.folderList()->setPath(folder);
+    // The list fills on a thread of its own: until it holds the whole folder.
+    WaitListed(window.fileList());
     const qint64 listed = clock.elapsed();
     WaitShown(window.filePreview());
     out << "listed " << window.fileList()->ListCount() << " files in " << listed << " ms\n";
@@ -86,6 +97,7 @@ int Shot(const QString &folder, const QString &file)
     window.show();
     QCoreApplication::processEvents();
     window.folderList()->setPath(folder);
+    WaitListed(window.fileList());
     window.fileList()->setListIndex(qMin(2, window.fileList()->ListCount() - 1));
     window.AddAll();
     window.AddBlank();

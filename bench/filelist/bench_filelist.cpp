@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times how long the file list takes to list a large folder, the moment the
-// window cannot answer. Run by hand: bench_filelist [file count]
+// Times how long the file list takes to list a large folder, from the start
+// to the whole folder shown (bench_listing_pause measures what the window
+// notices meanwhile). Run by hand: bench_filelist [file count]
 #include "FileTypeCache.h"
 #include "FolderLister.h"
 #include "lvFile.h"
@@ -62,6 +63,15 @@ void report(const char *what, Timing t, int listed = -1)
     std::printf("\n");
 }
 
+// The list fills on a thread of its own; this waits until it holds the
+// whole folder and has painted it.
+void WaitListed(const lvFile &list)
+{
+    while (list.isListing())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -88,12 +98,12 @@ int main(int argc, char **argv)
 
     const Timing cold = median(1, [&] {
         list.setPath(dir.path()); // every extension is looked up once
-        QApplication::processEvents();
+        WaitListed(list);
     });
     const int listedAll = list.ListCount();
     const auto refresh = [&] {
         list.Refresh();
-        QApplication::processEvents();
+        WaitListed(list);
     };
     const Timing warm = median(7, refresh);
 
@@ -102,6 +112,7 @@ int main(int argc, char **argv)
         median(7, [&] { listFolder(dir.path(), QStringLiteral("*.*"), {}, types); });
 
     list.setPattern(QString::fromLatin1(picturePattern));
+    WaitListed(list);
     const int listedPictures = list.ListCount();
     const Timing pictures = median(7, refresh);
 

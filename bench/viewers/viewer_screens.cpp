@@ -95,6 +95,8 @@ int main(int argc, char **argv)
         album.resize(1200, 800);
         album.show();
         Check(QTest::qWaitForWindowExposed(&album), "the Album Viewer");
+        Check(QTest::qWaitFor([&] { return !album.fileList()->isListing(); }, 30000),
+              "the folder's listing");
         Check(QTest::qWaitFor([&] { return album.pendingCells() == 0; }, 30000), "the thumbnails");
         Shoot(out + QStringLiteral("/album-names.png"));
     }

@@ -70,6 +70,12 @@ public:
 };
 
 // The rows as the view shows them.
+// Waits for the file list to hold the whole folder.
+bool listed(const frmAlbumPrinter *w)
+{
+    return QTest::qWaitFor([w] { return !w->fileList()->isListing(); }, 10000);
+}
+
 QStringList Rows(const PrintListBox *list)
 {
     QStringList rows;
@@ -178,6 +184,8 @@ private slots:
     void printDisablesWindow();
     void favoriteFolders();
     void refreshFindsNewFiles();
+    void bigFolderWaitsForItsListing_data();
+    void bigFolderWaitsForItsListing();
     void helpWithoutReadme_data();
     void helpWithoutReadme();
 
@@ -249,6 +257,7 @@ void TestAlbumPrinter::chooseFolder(frmAlbumPrinter *w, const QString &path)
 {
     QVERIFY(w->folderList()->setPath(path));
     QCOMPARE(w->fileList()->Path(), path);
+    QVERIFY(listed(w));
 }
 
 void TestAlbumPrinter::severalFilesAdded_data()
@@ -1129,6 +1138,7 @@ void TestAlbumPrinter::fileTypeFilters()
     m.fileTypes.at(0)->trigger(); // Windows Bitmap
     QVERIFY(lv->isEnabled());
     QCOMPARE(lv->Pattern(), QStringLiteral("*.bmp;*.dib;*.rle"));
+    QVERIFY(listed(w));
     QCOMPARE(lv->ListCount(), 1);
     QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 1"));
 
@@ -1136,6 +1146,7 @@ void TestAlbumPrinter::fileTypeFilters()
     m.tbBitmap->trigger();
     m.tbGif->trigger();
     QCOMPARE(lv->Pattern(), QStringLiteral("*.jpg;*.jpeg;*.ico;*.cur"));
+    QVERIFY(listed(w));
     QCOMPARE(lv->ListCount(), 1);
     m.tbJpeg->trigger();
     m.tbIcon->trigger();
@@ -1143,6 +1154,7 @@ void TestAlbumPrinter::fileTypeFilters()
 
     m.allFileTypes->trigger();
     QVERIFY(lv->isEnabled());
+    QVERIFY(listed(w));
     QCOMPARE(lv->ListCount(), 7);
 
     QFile::remove(m_folder + "b.bmp");
@@ -1455,6 +1467,7 @@ void TestAlbumPrinter::startsInTheLastFolder()
     QVERIFY(again);
     QCOMPARE(again->folderList()->path(), m_folder);
     QCOMPARE(again->fileList()->Path(), m_folder);
+    QVERIFY(listed(again));
     QCOMPARE(again->fileList()->ListCount(), m_pictures.size());
 }
 
@@ -1689,9 +1702,60 @@ void TestAlbumPrinter::refreshFindsNewFiles()
     QCOMPARE(w->fileList()->ListCount(), 5);
     WritePicture(m_folder + "late.png", QSize(8, 8), Qt::red);
     QTest::keyClick(w, Qt::Key_F5);
+    QVERIFY(listed(w));
     QCOMPARE(w->fileList()->ListCount(), 6);
     QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 6"));
     QFile::remove(m_folder + "late.png");
+}
+
+void TestAlbumPrinter::bigFolderWaitsForItsListing_data()
+{
+    QTest::addColumn<bool>("chooseWhileListing");
+    QTest::newRow("nothing chosen") << false;
+    QTest::newRow("a file chosen while listing") << true;
+}
+
+// A folder still being listed: Add All takes the whole folder, and once the
+// list is complete the first file in its final order is chosen, unless the
+// user chose one meanwhile.
+void TestAlbumPrinter::bigFolderWaitsForItsListing()
+{
+    QFETCH(bool, chooseWhileListing);
+    QTemporaryDir big;
+    QStringList names;
+    for (int i = 599; i >= 0; --i) {
+        names.prepend(QStringLiteral("b%1.png").arg(i, 3, 10, QLatin1Char('0')));
+        QFile file(big.filePath(names.first()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    frmAlbumPrinter *w = openWindow();
+    QVERIFY(w);
+    QVERIFY(listed(w));
+    lvFile *files = w->fileList();
+    files->setListingBatchSize(10);
+    const QString folder = big.path() + QLatin1Char('/');
+    QSignalSpy rows(files->innerList()->model(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(w->folderList()->setPath(folder));
+    QVERIFY(files->isListing());
+    w->AddAll();
+    QString chosen = names.first();
+    if (chooseWhileListing) {
+        QVERIFY(rows.wait(10000));
+        QVERIFY(files->isListing());
+        files->setListIndex(files->ListCount() - 1);
+        chosen = files->FileName();
+        QVERIFY(chosen != names.first());
+    }
+    QVERIFY(listed(w));
+    QCOMPARE(files->FileName(), chosen);
+    QCOMPARE(files->ListIndex(), int(names.indexOf(chosen)));
+    QCOMPARE(w->filePreview()->toolTip(), chosen);
+    QStringList all;
+    for (const QString &name : std::as_const(names))
+        all.append(folder + name);
+    QCOMPARE(Rows(w->printListBox()), all);
+    QCOMPARE(w->filesOnDiskText(), QStringLiteral("Files on Disk : 600"));
+    w->printList()->setModified(false);
 }
 
 void TestAlbumPrinter::helpWithoutReadme_data()

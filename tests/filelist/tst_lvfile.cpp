@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileEntry.h"
 #include "FileListView.h"
 #include "lvFile.h"
 
@@ -6,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <stdexcept>
 
 using namespace kelvora;
@@ -34,10 +38,59 @@ QStringList listed(const lvFile &list)
     return names;
 }
 
+// Waits for the listing the last Path, Pattern or Refresh started.
+bool finished(const lvFile &list)
+{
+    return QTest::qWaitFor([&list] { return !list.isListing(); }, 10000);
+}
+
 QString cell(const lvFile &list, int row, int column)
 {
     const QAbstractItemModel *model = list.innerList()->model();
     return model->data(model->index(row, column)).toString();
+}
+
+// A folder of `count` empty files named prefix + a number, made in a shuffled
+// order so that neither their names nor their making order is the listing's.
+QStringList makeFolder(const QString &folder, const QString &prefix, int count)
+{
+    QList<int> numbers(count);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    QStringList names;
+    for (int n : std::as_const(numbers)) {
+        names.append(prefix + QString::number(n) + QStringLiteral(".jpg"));
+        QFile f(folder + QLatin1Char('/') + names.last());
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        // Sizes repeat, so the size column has ties to keep in order.
+        f.write(QByteArray(n % 37, 'x'));
+    }
+    return names;
+}
+
+// Whether the rows are in the list's sort order, as far as they go.
+bool inSortOrder(const lvFile &list)
+{
+    const QAbstractItemModel *model = list.innerList()->model();
+    const int column = list.sortColumn();
+    for (int row = 1; row < model->rowCount(); ++row) {
+        const QString a = model->data(model->index(row - 1, 0)).toString();
+        const QString b = model->data(model->index(row, 0)).toString();
+        bool before = true;
+        if (column == FileEntry::Size) {
+            const qint64 x = QFileInfo(list.Path() + a).size(),
+                         y = QFileInfo(list.Path() + b).size();
+            before = list.sortOrder() == Qt::AscendingOrder ? x <= y : x >= y;
+        } else {
+            // Names here differ only in their number.
+            const int x = a.mid(1).chopped(4).toInt(), y = b.mid(1).chopped(4).toInt();
+            before = list.sortOrder() == Qt::AscendingOrder ? x < y : x > y;
+        }
+        if (!before)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -95,6 +148,7 @@ private slots:
         QSignalSpy pathChange(&list, &lvFile::pathChanged);
         QSignalSpy click(&list, &lvFile::clicked);
         list.setPath(m_dir.path() + (slash ? QStringLiteral("/") : QString()));
+        QVERIFY(finished(list));
         QCOMPARE(pathChange.count(), 1);
         QCOMPARE(click.count(), 0);
         QCOMPARE(list.Path(), m_dir.path() + QLatin1Char('/'));
@@ -105,8 +159,10 @@ private slots:
     {
         lvFile list;
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         QSignalSpy pathChange(&list, &lvFile::pathChanged);
         list.setPath(m_dir.filePath(QStringLiteral("no such folder")));
+        QVERIFY(finished(list));
         QCOMPARE(pathChange.count(), 1);
         QCOMPARE(list.ListCount(), 0);
         QCOMPARE(list.ListIndex(), -1);
@@ -117,13 +173,16 @@ private slots:
     {
         lvFile list;
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         QSignalSpy patternChange(&list, &lvFile::patternChanged);
         QSignalSpy pathChange(&list, &lvFile::pathChanged);
         list.setPattern(QStringLiteral("*.JPG;;*.png"));
+        QVERIFY(finished(list));
         QCOMPARE(patternChange.count(), 1);
         QCOMPARE(pathChange.count(), 0);
         QCOMPARE(listed(list), (QStringList{"beta.jpg", "gamma.jpg"}));
         list.setPattern(QString());
+        QVERIFY(finished(list));
         QCOMPARE(list.ListCount(), 0);
     }
 
@@ -134,10 +193,12 @@ private slots:
         makeFile(dir.filePath(QStringLiteral("shown.jpg")), 1);
         lvFile list;
         list.setPath(dir.path());
+        QVERIFY(finished(list));
         QCOMPARE(listed(list), QStringList{"shown.jpg"});
         list.setHiddenAttribute(true);
         QCOMPARE(list.ListCount(), 1);
         list.Refresh();
+        QVERIFY(finished(list));
         QCOMPARE(listed(list), (QStringList{".hidden.jpg", "shown.jpg"}));
     }
 
@@ -145,6 +206,7 @@ private slots:
     {
         lvFile list;
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         QCOMPARE(listed(list),
                  (QStringList{"Alpha.png", "beta.jpg", "delta.txt", "gamma.jpg", "README"}));
         QSignalSpy click(&list, &lvFile::clicked);
@@ -169,6 +231,7 @@ private slots:
         list.setListIndex(1);
         click.clear();
         list.Refresh();
+        QVERIFY(finished(list));
         QCOMPARE(list.ListIndex(), -1);
         QCOMPARE(list.FileName(), QString());
         QCOMPARE(click.count(), 0);
@@ -178,6 +241,7 @@ private slots:
     {
         lvFile list;
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         QHash<QString, QStringList> rows;
         for (int r = 0; r < list.ListCount(); ++r)
             rows.insert(cell(list, r, 0), {cell(list, r, 1), cell(list, r, 2), cell(list, r, 3)});
@@ -192,6 +256,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         list.setListIndex(list.ListCount() - 1); // README
         QHeaderView *header = list.innerList()->header();
         auto clickHeader = [header](int column) {
@@ -220,6 +285,7 @@ private slots:
 
         // A refresh keeps the sort.
         list.Refresh();
+        QVERIFY(finished(list));
         QCOMPARE(list.List(0), QStringLiteral("README"));
     }
 
@@ -270,6 +336,7 @@ private slots:
         }
         lvFile list;
         list.setPath(dir.path());
+        QVERIFY(finished(list));
         if (column != list.sortColumn())
             list.sortByColumnClick(column); // keeps the ascending order
         QCOMPARE(list.sortOrder(), Qt::AscendingOrder);
@@ -287,6 +354,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         FileListView *view = list.innerList();
         QWidget *viewport = view->viewport();
         const QPoint second = view->visualRect(view->model()->index(1, 0)).center();
@@ -330,6 +398,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         list.setListIndex(0);
         QSignalSpy click(&list, &lvFile::clicked);
         QSignalSpy keyDown(&list, &lvFile::keyDown);
@@ -346,6 +415,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         list.setListIndex(0);
         QList<int> seen;
         connect(&list, &lvFile::keyPress, &list, [&seen](int &character) {
@@ -373,6 +443,7 @@ private slots:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setPath(m_dir.path());
+        QVERIFY(finished(list));
         FileListView *view = list.innerList();
         auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
             const QRect rect = view->visualRect(view->model()->index(row, 0));
@@ -394,11 +465,184 @@ private slots:
         QCOMPARE(data->urls(), expected);
     }
 
+    // A big folder arrives in batches, every batch merged into its sorted
+    // place, whatever the sort column, also when the column changes midway.
+    void listsInSortedBatches_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<bool>("clickWhileListing");
+        QTest::newRow("by name") << 0 << Qt::AscendingOrder << false;
+        QTest::newRow("by name, descending") << 0 << Qt::DescendingOrder << false;
+        QTest::newRow("by size") << 1 << Qt::AscendingOrder << false;
+        QTest::newRow("by name, reversed while listing") << 0 << Qt::DescendingOrder << true;
+        QTest::newRow("by size, chosen while listing") << 1 << Qt::AscendingOrder << true;
+    }
+    void listsInSortedBatches()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(bool, clickWhileListing);
+        QTemporaryDir dir;
+        const QStringList names = makeFolder(dir.path(), QStringLiteral("f"), 3000);
+        QCOMPARE(names.size(), 3000);
+        lvFile list;
+        list.setPath(m_empty.path());
+        QVERIFY(finished(list));
+        if (!clickWhileListing) {
+            list.sortByColumnClick(column);
+            if (list.sortOrder() != order)
+                list.sortByColumnClick(column);
+        }
+        list.setListingBatchSize(100);
+        int batches = 0;
+        bool sortedThroughout = true;
+        const auto check = [&] {
+            sortedThroughout = sortedThroughout && inSortOrder(list);
+        };
+        QAbstractItemModel *model = list.innerList()->model();
+        connect(model, &QAbstractItemModel::rowsInserted, &list, [&] { ++batches; });
+        connect(model, &QAbstractItemModel::layoutChanged, &list, check);
+        bool clicked = false;
+        connect(model, &QAbstractItemModel::rowsInserted, &list, [&] {
+            if (clickWhileListing && !clicked && batches == 3) {
+                clicked = true;
+                list.sortByColumnClick(column);
+                if (list.sortOrder() != order)
+                    list.sortByColumnClick(column);
+            }
+        });
+        list.setPath(dir.path());
+        QVERIFY(finished(list));
+        QVERIFY2(batches >= 30, qPrintable(QString::number(batches)));
+        QCOMPARE(clicked, clickWhileListing);
+        QVERIFY(sortedThroughout);
+        QCOMPARE(list.ListCount(), names.size());
+        QVERIFY(inSortOrder(list));
+        QStringList all = listed(list);
+        all.sort();
+        QStringList expected = names;
+        expected.sort();
+        QCOMPARE(all, expected);
+    }
+
+    // A folder, pattern or refresh while a listing runs drops what is left
+    // of it: nothing of the first folder reaches the list.
+    void newListingCancelsTheRunning_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("path") << "path";
+        QTest::newRow("pattern") << "pattern";
+        QTest::newRow("refresh") << "refresh";
+    }
+    void newListingCancelsTheRunning()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir big;
+        QTemporaryDir small;
+        QCOMPARE(makeFolder(big.path(), QStringLiteral("b"), 3000).size(), 3000);
+        const QStringList few = makeFolder(small.path(), QStringLiteral("s"), 3);
+        lvFile list;
+        list.setListingBatchSize(20);
+        list.setPath(big.path());
+        QSignalSpy rows(list.innerList()->model(), &QAbstractItemModel::rowsInserted);
+        QVERIFY(rows.wait(10000));
+        QVERIFY(list.isListing());
+        QSignalSpy done(&list, &lvFile::listingFinished);
+        bool oldActionRan = false;
+        list.whenListed(&list, [&oldActionRan] { oldActionRan = true; });
+        if (change == "path") {
+            list.setPath(small.path());
+        } else if (change == "pattern") {
+            list.setPattern(QStringLiteral("*.png"));
+        } else {
+            QVERIFY(QFile::remove(big.filePath(QStringLiteral("b0.jpg"))));
+            list.Refresh();
+        }
+        QVERIFY(finished(list));
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!oldActionRan);
+        if (change == "path") {
+            QStringList expected = few;
+            expected.sort();
+            QCOMPARE(listed(list), expected);
+        } else if (change == "pattern") {
+            QCOMPARE(list.ListCount(), 0);
+        } else {
+            QCOMPARE(list.ListCount(), 2999);
+            QVERIFY(inSortOrder(list));
+            QVERIFY(!listed(list).contains(QStringLiteral("b0.jpg")));
+        }
+    }
+
+    // A list closed while its folder is listed stops the listing thread; no
+    // batch on its way reaches the list that is gone.
+    void destroyedWhileListing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(makeFolder(dir.path(), QStringLiteral("f"), 2000).size(), 2000);
+        auto list = std::make_unique<lvFile>();
+        list->setListingBatchSize(20);
+        list->setPath(dir.path());
+        QSignalSpy rows(list->innerList()->model(), &QAbstractItemModel::rowsInserted);
+        QVERIFY(rows.wait(10000));
+        QVERIFY(list->isListing());
+        list.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // A file chosen while the list fills stays chosen as rows arrive around it.
+    void selectionKeptWhileListing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(makeFolder(dir.path(), QStringLiteral("f"), 2000).size(), 2000);
+        lvFile list;
+        list.setListingBatchSize(50);
+        list.setPath(dir.path());
+        QSignalSpy rows(list.innerList()->model(), &QAbstractItemModel::rowsInserted);
+        QVERIFY(rows.wait(10000));
+        QVERIFY(list.isListing());
+        const int row = list.ListCount() / 2;
+        const QString name = list.List(row);
+        list.setListIndex(row);
+        QVERIFY(finished(list));
+        QCOMPARE(list.ListCount(), 2000);
+        QCOMPARE(list.FileName(), name);
+        QCOMPARE(list.List(list.ListIndex()), name);
+    }
+
+    // Actions waiting for the list run once it is complete, at once when it
+    // is; the end of their context drops them.
+    void whenListedWaitsForTheWholeFolder()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(makeFolder(dir.path(), QStringLiteral("f"), 500).size(), 500);
+        lvFile list;
+        list.setListingBatchSize(10);
+        list.setPath(dir.path());
+        QVERIFY(list.isListing());
+        int countSeen = -1;
+        list.whenListed(&list, [&] { countSeen = list.ListCount(); });
+        auto gone = std::make_unique<QObject>();
+        bool ranForGone = false;
+        list.whenListed(gone.get(), [&ranForGone] { ranForGone = true; });
+        gone.reset();
+        QCOMPARE(countSeen, -1);
+        QVERIFY(finished(list));
+        QCOMPARE(countSeen, 500);
+        QVERIFY(!ranForGone);
+        bool atOnce = false;
+        list.whenListed(&list, [&atOnce] { atOnce = true; });
+        QVERIFY(atOnce);
+    }
+
     void propertiesRoundTrip()
     {
         lvFile list;
         QVERIFY(list.WriteProperties().isEmpty());
         list.setPattern(QStringLiteral("*.jpg"));
+        QVERIFY(finished(list));
         list.setSystemAttribute(true);
         list.setBackColor(Qt::yellow);
         const QVariantMap bag = list.WriteProperties();
@@ -426,6 +670,7 @@ private slots:
         list.setHiddenAttribute(true);
         list.resize(640, 260);
         list.setPath(dir.path());
+        QVERIFY(finished(list));
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         list.setListIndex(2);
@@ -436,6 +681,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_empty;
 };
 
 QTEST_MAIN(TestLvFile)

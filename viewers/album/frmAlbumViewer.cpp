@@ -184,6 +184,7 @@ void frmAlbumViewer::connectCommands()
     connect(m_folders, &FolderList::changed, this, &frmAlbumViewer::changeFolder);
     connect(m_files, &lvFile::clicked, this, &frmAlbumViewer::drawPage);
     connect(m_files, &lvFile::pathChanged, this, &frmAlbumViewer::updateStatus);
+    connect(m_files, &lvFile::listingFinished, this, &frmAlbumViewer::updateStatus);
     for (QMenu *menu : menuBar()->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &frmAlbumViewer::updateCommandStates);
 }
@@ -332,6 +333,12 @@ void frmAlbumViewer::buildGrid()
 
 void frmAlbumViewer::redraw()
 {
+    // The first page waits for the whole folder, so it starts at its first
+    // file.
+    if (m_files->isListing()) {
+        m_files->whenListed(this, [this] { redraw(); });
+        return;
+    }
     const int count = m_files->ListCount();
     if (count == 0)
         return;
@@ -577,10 +584,14 @@ void frmAlbumViewer::changeFolder()
     RememberLastFolder(m_folders->path());
     m_files->setPath(m_folders->path());
     m_drives->setDriveFor(m_folders->path());
-    if (m_files->ListCount() > 0)
-        m_files->setListIndex(0);
-    else
-        drawPage();
+    m_files->whenListed(this, [this] {
+        // A file chosen while the list filled keeps its page, drawn again
+        // from the whole list.
+        if (m_files->ListCount() > 0 && m_files->ListIndex() < 0)
+            m_files->setListIndex(0);
+        else
+            drawPage();
+    });
 }
 
 void frmAlbumViewer::Refresh()
@@ -593,6 +604,11 @@ void frmAlbumViewer::Refresh()
     m_drives->reload();
     m_drives->setDriveFor(m_folders->path());
     m_files->Refresh();
+    m_files->whenListed(this, [this, selected, name] { reselect(selected, name); });
+}
+
+void frmAlbumViewer::reselect(int selected, const QString &name)
+{
     const int count = m_files->ListCount();
     int again = -1;
     for (int i = 0; i < count && !name.isEmpty(); ++i) {
@@ -617,10 +633,12 @@ void frmAlbumViewer::applyPattern(const QString &pattern)
     }
     m_files->setEnabled(true);
     m_files->setPattern(pattern);
-    if (m_files->ListCount() > 0 && m_files->ListIndex() < 0 && isVisible())
-        m_files->setListIndex(0);
-    else
-        drawPage();
+    m_files->whenListed(this, [this] {
+        if (m_files->ListCount() > 0 && m_files->ListIndex() < 0 && isVisible())
+            m_files->setListIndex(0);
+        else
+            drawPage();
+    });
 }
 
 // Closing ---------------------------------------------------------------------------

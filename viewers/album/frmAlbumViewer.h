@@ -113,6 +113,9 @@ private:
     void buildGrid();
     void layOut();
     void redraw();
+    // After a refresh: the same file when it is still there, else the same
+    // place in the list.
+    void reselect(int selected, const QString &name);
     void drawPage();
     void pictureArrived(int slot, const QString &path, const DecodedPicture &picture);
     void showWarnings();

@@ -67,6 +67,11 @@ void frmAlbumViewer::Information()
 
 void frmAlbumViewer::ViewFile()
 {
+    // The viewer steps through the whole folder.
+    if (m_files->isListing()) {
+        m_files->whenListed(this, [this] { ViewFile(); });
+        return;
+    }
     const CellInfo *info = selectedLoaded();
     if (!info || !m_registry)
         return;
@@ -124,12 +129,14 @@ void frmAlbumViewer::Delete()
     }
     const int selected = m_files->ListIndex();
     m_files->Refresh();
-    const int count = m_files->ListCount();
-    if (count == 0) {
-        drawPage(); // nothing left: every cell is cleared
-        return;
-    }
-    m_files->setListIndex(selected >= 0 && selected < count ? selected : count - 1);
+    m_files->whenListed(this, [this, selected] {
+        const int count = m_files->ListCount();
+        if (count == 0) {
+            drawPage(); // nothing left: every cell is cleared
+            return;
+        }
+        m_files->setListIndex(selected >= 0 && selected < count ? selected : count - 1);
+    });
 }
 
 frmAlbumViewer::CellDrag frmAlbumViewer::cellDrag(int index) const

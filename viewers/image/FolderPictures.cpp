@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FolderPictures.h"
 
+#include "FileListModel.h"
+#include "FileTypeCache.h"
 #include "FileTypes.h"
-#include "lvFile.h"
+#include "FolderLister.h"
+#include "PathText.h"
 
 #include <QFileInfo>
 
@@ -11,15 +14,19 @@ namespace kelvora {
 QStringList FolderPictures(const QString &path)
 {
     const QFileInfo file(path);
-    // The same control lists them, so filter and order cannot drift apart.
-    lvFile list;
-    list.setPattern(ApplyFileTypesMenu(QList<bool>(FileTypeTable().size(), true)));
-    list.setPath(file.absolutePath());
+    const QString folder = WithTrailingSlash(file.absolutePath());
+    // The file list's own rows and order (its default filter, sorted by
+    // name), so the two cannot drift apart; listed here and now, as the
+    // caller steps at once.
+    FileTypeCache types;
+    FileListModel rows;
+    rows.setEntries(listFolder(
+        folder, ApplyFileTypesMenu(QList<bool>(FileTypeTable().size(), true)), {}, types));
     QStringList paths;
-    paths.reserve(list.ListCount());
-    for (int i = 0; i < list.ListCount(); ++i)
-        paths.append(list.Path() + list.List(i));
-    const QString own = list.Path() + file.fileName();
+    paths.reserve(rows.rowCount());
+    for (int i = 0; i < rows.rowCount(); ++i)
+        paths.append(folder + rows.entry(i).name());
+    const QString own = folder + file.fileName();
     if (!paths.contains(own))
         paths.prepend(own);
     return paths;

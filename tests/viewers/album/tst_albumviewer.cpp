@@ -52,6 +52,12 @@ void MakePictures(const QString &folder, int count)
 
 } // namespace
 
+// Waits for the file list to hold the whole folder.
+bool listed(const frmAlbumViewer &viewer)
+{
+    return QTest::qWaitFor([&viewer] { return !viewer.fileList()->isListing(); }, 10000);
+}
+
 class TestAlbumViewer : public QObject
 {
     Q_OBJECT
@@ -124,6 +130,8 @@ std::unique_ptr<frmAlbumViewer> TestAlbumViewer::openViewer(int files)
     viewer->openFolder(m_dir->path());
     viewer->resize(900, 700);
     viewer->show();
+    if (!listed(*viewer))
+        return nullptr;
     return viewer;
 }
 
@@ -383,6 +391,7 @@ void TestAlbumViewer::autoShowStoppedByEscAndFolderChange()
     viewer->AutoShow();
     QTemporaryDir other;
     QVERIFY(viewer->openFolder(other.path()));
+    QVERIFY(listed(*viewer));
     QVERIFY(!viewer->isAutoShowRunning());
     // An empty folder leaves every cell empty.
     for (int i = 0; i < viewer->cellCount(); ++i)
@@ -425,6 +434,7 @@ void TestAlbumViewer::highlightLeavesCellsThatBecomeEmpty()
     QVERIFY(viewer->highlight(0)->isVisible());
     QTemporaryDir empty;
     QVERIFY(viewer->openFolder(empty.path()));
+    QVERIFY(listed(*viewer));
     for (int i = 0; i < viewer->cellCount(); ++i)
         QVERIFY(!viewer->highlight(i)->isVisible());
 }
@@ -503,6 +513,7 @@ void TestAlbumViewer::doubleClickAndEnterOpenTheImageViewer()
     RegisterImageViewerWindows(registry);
     frmAlbumViewer viewer(&registry);
     viewer.openFolder(m_dir->path());
+    QVERIFY(listed(viewer));
     viewer.resize(900, 700);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -546,6 +557,7 @@ void TestAlbumViewer::viewFileShowsTheViewerBeforeReading()
     broken.write("not a picture at all");
     broken.close();
     viewer.openFolder(m_dir->path());
+    QVERIFY(listed(viewer));
     viewer.resize(900, 700);
     viewer.show();
     viewer.SelectCell(0);
@@ -577,6 +589,7 @@ void TestAlbumViewer::deleteMovesToTheTrashAndNoIsTheDefault()
     // Enter in the question answers No.
     WhenModal([](QWidget *box) { QTest::keyClick(box, Qt::Key_Return); });
     viewer->Delete();
+    QVERIFY(listed(*viewer));
     QVERIFY(QFileInfo::exists(doomed));
 
     WhenModal([](QWidget *box) {
@@ -585,6 +598,7 @@ void TestAlbumViewer::deleteMovesToTheTrashAndNoIsTheDefault()
         message->button(QMessageBox::Yes)->click();
     });
     viewer->Delete();
+    QVERIFY(listed(*viewer));
     QVERIFY(!QFileInfo::exists(doomed));
     // In the trash, with the information to put it back.
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -601,6 +615,7 @@ void TestAlbumViewer::refreshKeepsThePage()
     // A file added before the page does not move it off its first picture.
     QImage(10, 10, QImage::Format_RGB32).save(m_dir->filePath(QStringLiteral("000.png")));
     viewer->Refresh();
+    QVERIFY(listed(*viewer));
     QCOMPARE(viewer->cellInfo(0).FullPath, m_dir->filePath(QStringLiteral("04.png")));
 }
 
@@ -611,6 +626,7 @@ void TestAlbumViewer::startsInTheLastFolderChosen()
     openViewer(2).reset();
     QCOMPARE(LastFolder(), folder);
     frmAlbumViewer next;
+    QVERIFY(listed(next));
     QCOMPARE(next.folderList()->path(), folder);
     QCOMPARE(next.fileList()->ListCount(), 2);
 }
@@ -654,6 +670,7 @@ void TestAlbumViewer::deletingTheLastFileSelectsTheNewLast()
         message->button(QMessageBox::Yes)->click();
     });
     viewer->Delete();
+    QVERIFY(listed(*viewer));
     QVERIFY(!QFileInfo::exists(doomed));
     QCOMPARE(viewer->fileList()->ListCount(), 4);
     QCOMPARE(viewer->fileList()->ListIndex(), 3);
@@ -664,6 +681,7 @@ void TestAlbumViewer::deletingTheLastFileSelectsTheNewLast()
     WhenModal(
         [](QWidget *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::No)->click(); });
     viewer->Delete();
+    QVERIFY(listed(*viewer));
     QCOMPARE(viewer->fileList()->ListCount(), 4);
 }
 
