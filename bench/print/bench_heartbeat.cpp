@@ -7,9 +7,10 @@
 // bench_heartbeat print <folder> <out.pdf> [--cold]
 //     prints every JPEG of the folder through PrintOut (the progress window
 //     and all), four to a page, to the PDF file
-// bench_heartbeat preview <folder> [--cold]
+// bench_heartbeat preview <folder> [--cold] [--hold]
 //     opens the preview of every JPEG of the folder at 5 x 6 to a page, and
 //     reports the time to the first page on screen; closes it once drawn
+//     (--hold: 3 s later, to look at it)
 // --cold: the pictures are first dropped from the page cache, as after a
 // restart or for a folder not looked at in a while.
 #include "DocControl.h"
@@ -168,7 +169,7 @@ int Print(const QString &folder, const QString &pdf)
     return 0;
 }
 
-int OpenPreview(const QString &folder)
+int OpenPreview(const QString &folder, qint64 hold)
 {
     QtPrinterSystem printers;
     printers.selectPdfFile(QDir::temp().filePath(QStringLiteral("bench-heartbeat.pdf")));
@@ -179,6 +180,7 @@ int OpenPreview(const QString &folder)
     const std::unique_ptr<QWidget> owner = OwnerWindow();
     QElapsedTimer clock;
     qint64 shown = -1;
+    qint64 started = -1;
     qint64 drawn = -1;
     // Watches for the window; a page counts as on screen once the window
     // says so (pageReady), or once the window is visible where it draws
@@ -191,10 +193,12 @@ int OpenPreview(const QString &folder)
             return;
         if (shown < 0)
             shown = clock.elapsed();
+        if (started < 0 && window->property("pageStarted").toBool())
+            started = clock.elapsed();
         const QVariant ready = window->property("pageReady");
         if (drawn < 0 && (!ready.isValid() || ready.toBool()))
             drawn = clock.elapsed();
-        if (drawn >= 0)
+        if (drawn >= 0 && clock.elapsed() >= drawn + hold)
             window->close();
     });
     watch.start();
@@ -202,9 +206,9 @@ int OpenPreview(const QString &folder)
     Heartbeat heart;
     control.aDoc().DocSetting().setHAlignment(2);
     Preview(control, owner.get(), &messages);
-    std::printf("preview: %d pictures, %d per page; window after %lld ms, first page after %lld "
-                "ms, longest pause of the event loop %lld ms\n",
-                count, control.aDoc().ItemPerPage(), shown, drawn, heart.longestGap());
+    std::printf("preview: %d pictures, %d per page; window after %lld ms, first cells after %lld "
+                "ms, first page after %lld ms, longest pause of the event loop %lld ms\n",
+                count, control.aDoc().ItemPerPage(), shown, started, drawn, heart.longestGap());
     return 0;
 }
 
@@ -219,8 +223,8 @@ int main(int argc, char **argv)
     if (args.size() >= 4 && args[1] == QLatin1String("print"))
         return Print(args[2], args[3]);
     if (args.size() >= 3 && args[1] == QLatin1String("preview"))
-        return OpenPreview(args[2]);
+        return OpenPreview(args[2], args.contains(QStringLiteral("--hold")) ? 3000 : 0);
     std::fprintf(stderr, "usage: bench_heartbeat print <folder> <out.pdf> [--cold]\n"
-                         "       bench_heartbeat preview <folder> [--cold]\n");
+                         "       bench_heartbeat preview <folder> [--cold] [--hold]\n");
     return 2;
 }

@@ -439,7 +439,9 @@ DocControl::PageEnd DocControl::DrawPage(const PageDrawing &d)
         DrawCell(d, *item);
         if (!d.monitor)
             continue;
-        if (!d.preview)
+        if (d.preview)
+            d.monitor->cellDrawn(d.page);
+        else
             d.monitor->itemPrinted(d.page, item->FileNameFull(), count > 0 ? k * 100 / count : 100);
         // Between pictures: a stopped job leaves the page unfinished, and the
         // whole document is dropped.
