@@ -27,8 +27,9 @@ bool ConfirmPictureWarnings(QWidget *owner, const QList<PictureWarning> &warning
 // Prints the document: lays it out, asks for printer and pages, then, while
 // the progress window, modal, answers the user, checks the pictures on a
 // worker, names those that would not print well (Print or Cancel), and
-// prints on a worker thread; returns when the job has ended. Refusals and failures are told through messenger
-// (null: message boxes). The owner should be disabled by the caller.
+// prints on a worker thread; returns when the job has ended. Refusals and
+// failures are told through messenger (null: message boxes). The owner
+// should be disabled by the caller.
 void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger = nullptr,
               const PrintDialogRunner &runDialog = RunSystemPrintDialog);
 
