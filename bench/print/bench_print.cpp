@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// bench_print make-corpus <folder> <count>
+// bench_print make-corpus <folder> <count> [--exif-thumbnails]
 //     writes <count> photo-like 4000 x 3000 JPEG files (every fourth one
-//     3000 x 4000), kept when they already exist
+//     3000 x 4000), kept when they already exist; with --exif-thumbnails
+//     each carries a 160 pixel EXIF thumbnail, as a camera's photo does
 // bench_print print <folder> <out.pdf> [--one-by-one]
 //     prints every JPEG of the folder to a PDF, four 3.8 x 2.85 inch pictures
 //     a page at 300 dpi, as the Album Printer would
@@ -11,8 +12,11 @@
 #include "DocFile.h"
 #include "QtPrinterSystem.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -100,7 +104,44 @@ QImage PhotoLike(int index)
     return image;
 }
 
-int MakeCorpus(const QString &folder, int count)
+// The JPEG with an EXIF block whose only content is a thumbnail (IFD1), as
+// cameras and phones write one: 160 pixels on the long side.
+QByteArray WithExifThumbnail(const QByteArray &jpeg, const QImage &image)
+{
+    QByteArray thumb;
+    QBuffer thumbBuffer(&thumb);
+    thumbBuffer.open(QIODevice::WriteOnly);
+    image.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save(&thumbBuffer, "JPEG", 80);
+    QByteArray tiff("II*\0", 4);
+    QDataStream out(&tiff, QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 thumbAt = 8 + 6 + 2 + 3 * 12 + 4;
+    out << quint32(8) << quint16(0) << quint32(14); // IFD0: empty, then IFD1
+    out << quint16(3);                              // IFD1: three entries
+    out << quint16(0x0103) << quint16(3) << quint32(1) << quint16(6) << quint16(0); // JPEG
+    out << quint16(0x0201) << quint16(4) << quint32(1) << thumbAt;
+    out << quint16(0x0202) << quint16(4) << quint32(1) << quint32(thumb.size());
+    out << quint32(0);
+    tiff += thumb;
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff));
+    return jpeg.left(2) + segment + payload + jpeg.mid(2);
+}
+
+void SavePhoto(const QImage &image, const QString &file, bool exifThumbnail)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(exifThumbnail ? WithExifThumbnail(jpeg, image) : jpeg);
+}
+
+int MakeCorpus(const QString &folder, int count, bool exifThumbnails)
 {
     QDir().mkpath(folder);
     QList<int> indexes;
@@ -110,7 +151,7 @@ int MakeCorpus(const QString &folder, int count)
         const QString file =
             QStringLiteral("%1/photo-%2.jpg").arg(folder).arg(i, 3, 10, QChar('0'));
         if (!QFile::exists(file))
-            PhotoLike(i).save(file, "JPEG", 90);
+            SavePhoto(PhotoLike(i), file, exifThumbnails);
     });
     return 0;
 }
@@ -182,12 +223,13 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("make-corpus"))
-        return MakeCorpus(args[2], args[3].toInt());
+        return MakeCorpus(args[2], args[3].toInt(),
+                          args.contains(QStringLiteral("--exif-thumbnails")));
     if (args.size() >= 4 && args[1] == QLatin1String("save-document"))
         return SaveDocument(args[2], args[3]);
     if (args.size() >= 4 && args[1] == QLatin1String("print"))
         return Print(args[2], args[3], args.contains(QStringLiteral("--one-by-one")));
-    std::fprintf(stderr, "usage: bench_print make-corpus <folder> <count>\n"
+    std::fprintf(stderr, "usage: bench_print make-corpus <folder> <count> [--exif-thumbnails]\n"
                          "       bench_print print <folder> <out.pdf> [--one-by-one]\n"
                          "       bench_print save-document <folder> <out.kvd>\n");
     return 2;

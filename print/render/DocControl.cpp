@@ -428,18 +428,20 @@ DocControl::PageEnd DocControl::DrawPage(const PageDrawing &d)
     const int start = m_doc->PageStart(d.page);
     const int end = m_doc->PageEnd(d.page);
     const int count = m_doc->Count();
-    if (d.preview)
-        PrefetchFrom(d.target, start, end, d.preview, d.zoom);
+    // The workers keep a few pictures ahead of the one being drawn: across
+    // pages while printing, to the page's end for the preview.
+    const int lastAhead = d.preview ? end : count;
     for (int k = start; k <= end; ++k) {
         const PhotoItem *item = m_doc->Item(k);
         if (!item)
             continue;
-        if (!d.preview)
-            PrefetchFrom(d.target, k, count, d.preview, d.zoom);
+        PrefetchFrom(d.target, k, lastAhead, d.preview, d.zoom);
         DrawCell(d, *item);
         if (!d.monitor)
             continue;
-        if (!d.preview)
+        if (d.preview)
+            d.monitor->cellDrawn(d.page);
+        else
             d.monitor->itemPrinted(d.page, item->FileNameFull(), count > 0 ? k * 100 / count : 100);
         // Between pictures: a stopped job leaves the page unfinished, and the
         // whole document is dropped.

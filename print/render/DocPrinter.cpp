@@ -111,6 +111,7 @@ PictureRequest DocPrinter::MakePictureRequest(DrawingTarget &target, const Pictu
     r.dpiX = target.dpiX();
     r.dpiY = target.dpiY();
     r.encodeJpeg = target.embedsJpeg();
+    r.thumbnailWillDo = target.kind() == TargetKind::Preview;
     return r;
 }
 

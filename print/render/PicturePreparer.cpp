@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PicturePreparer.h"
 
+#include "ColorCount.h"
+#include "ExifThumbnail.h"
 #include "JpegEncoder.h"
 #include "PictureDecoder.h"
 #include "PictureLimits.h"
+#include "PictureScaling.h"
 #include "PictureSize.h"
 #include "PrintResolution.h"
 #include "UnitConversion.h"
@@ -18,7 +21,8 @@ bool PictureRequest::operator==(const PictureRequest &o) const
     return path == o.path && image.cacheKey() == o.image.cacheKey() && cell == o.cell &&
            effects == o.effects && rotation == o.rotation && frame == o.frame &&
            shadow == o.shadow && shadowDirection == o.shadowDirection && zoom == o.zoom &&
-           unit == o.unit && dpiX == o.dpiX && dpiY == o.dpiY && encodeJpeg == o.encodeJpeg;
+           unit == o.unit && dpiX == o.dpiX && dpiY == o.dpiY && encodeJpeg == o.encodeJpeg &&
+           thumbnailWillDo == o.thumbnailWillDo;
 }
 
 QSizeF PictureRequest::cellPixels() const
@@ -58,6 +62,28 @@ QRectF PictureRequest::toPixels(const QRectF &rect) const
                   UnitToInches(rect.height() * zoom, unit) * dpiY);
 }
 
+namespace {
+
+// The picture reduced to fit the box: the EXIF thumbnail when the request
+// allows it and it is large enough, else the file decoded at a reduced size.
+DecodedPicture LoadReduced(const PictureRequest &request, QSize box)
+{
+    if (request.thumbnailWillDo) {
+        QSize source;
+        const QImage thumb = ExifThumbnail(request.path, box, &source);
+        if (!thumb.isNull()) {
+            DecodedPicture decoded;
+            decoded.image = ShrunkToFit(thumb, box);
+            decoded.sourceSize = source;
+            decoded.colors = ColorCountForFormat(QImage::Format_RGB32);
+            return decoded;
+        }
+    }
+    return LoadPictureScaled(request.path, box);
+}
+
+} // namespace
+
 PreparedPicture PreparePicture(const PictureRequest &request)
 {
     PreparedPicture out;
@@ -66,7 +92,7 @@ PreparedPicture PreparePicture(const PictureRequest &request)
     if (!request.image.isNull()) {
         decoder.setPicture(request.image);
     } else {
-        DecodedPicture decoded = LoadPictureScaled(request.path, box);
+        DecodedPicture decoded = LoadReduced(request, box);
         if (!decoded.ok()) {
             // Printing names the file with the short reason.
             out.error = PictureFailureReason(decoded);

@@ -29,6 +29,9 @@ struct PictureRequest
     double dpiX = 96;       // the target's resolution
     double dpiY = 96;
     bool encodeJpeg = false; // the target embeds JPEG data as it is (a PDF)
+    // A view on screen: the file's own EXIF thumbnail will do when it covers
+    // the cell. Never for paper, which gets the picture itself.
+    bool thumbnailWillDo = false;
 
     bool operator==(const PictureRequest &other) const;
 

@@ -37,7 +37,10 @@ std::optional<PreparedPicture> PictureQueue::take(const PictureRequest &request)
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].request == request) {
             PreparedPicture result = m_entries[i].result.result();
-            // Skipped work finishes on its own and is then freed.
+            // Skipped work not yet begun is dropped; begun, it finishes on
+            // its own and is then freed.
+            for (qsizetype skipped = 0; skipped < i; ++skipped)
+                m_entries[skipped].result.cancel();
             m_entries.remove(0, i + 1);
             return result;
         }
@@ -47,6 +50,10 @@ std::optional<PreparedPicture> PictureQueue::take(const PictureRequest &request)
 
 void PictureQueue::clear()
 {
+    // Work not yet begun is dropped rather than done, so that a page the
+    // user moved away from stops at once.
+    for (Entry &e : m_entries)
+        e.result.cancel();
     for (Entry &e : m_entries)
         e.result.waitForFinished();
     m_entries.clear();

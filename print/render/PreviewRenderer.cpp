@@ -3,23 +3,39 @@
 
 #include "PreviewTarget.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace kelvora {
 
-// Stops a page, between two pictures, once a newer one is wanted.
+// Stops a page, between two pictures, once a newer one is wanted, and
+// hands the page drawn so far out now and then, so that a page of many
+// pictures fills in on screen rather than appearing at the end.
 class PreviewRenderer::Monitor : public PrintMonitor
 {
 public:
-    Monitor(const PreviewRenderer &renderer, quint64 number)
-        : m_renderer(renderer), m_number(number)
-    {}
+    Monitor(PreviewRenderer &renderer, quint64 number, const PreviewTarget &page)
+        : m_renderer(renderer), m_number(number), m_page(page)
+    {
+        m_clock.start();
+    }
     void itemPrinted(int, const QString &, int) override {}
     bool cancelRequested() override { return !m_renderer.isWanted(m_number); }
+    void cellDrawn(int page) override
+    {
+        if (m_clock.elapsed() < m_nextPart || !m_renderer.isWanted(m_number))
+            return;
+        m_nextPart = m_clock.elapsed() + PartInterval;
+        // Shared, not copied: the next drawing on the page detaches it.
+        emit m_renderer.pagePartlyDrawn(m_number, page, m_page.image());
+    }
 
 private:
-    const PreviewRenderer &m_renderer;
+    PreviewRenderer &m_renderer;
     quint64 m_number;
+    const PreviewTarget &m_page;
+    QElapsedTimer m_clock;
+    qint64 m_nextPart = PartInterval;
 };
 
 PreviewRenderer::PreviewRenderer(DocControl &control, QObject *parent)
@@ -73,7 +89,7 @@ void PreviewRenderer::run()
             // Ended before the picture leaves the thread: no painter is left on it.
             PreviewTarget page(next.dpi);
             page.setSheet(next.sheet.width(), next.sheet.height(), next.unit, next.zoom);
-            Monitor monitor(*this, number);
+            Monitor monitor(*this, number, page);
             result = m_control.PreviewPage(page, next.page, next.zoom, next.outlines, &monitor);
             image = page.image();
         }

@@ -48,6 +48,13 @@ signals:
     // A page asked for, drawn (or failed: error says why). Pages overtaken
     // by a newer request never come.
     void pageReady(quint64 number, int page, const QImage &image, const QString &error);
+    // The page so far, while it is drawn: the cells done are on it. Comes
+    // now and then (PartInterval), never after the page's pageReady.
+    void pagePartlyDrawn(quint64 number, int page, const QImage &image);
+
+public:
+    // How long a page is drawn before its first part is shown, and between parts.
+    static constexpr int PartInterval = 150; // ms
 
 private:
     class Monitor;

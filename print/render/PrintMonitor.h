@@ -18,6 +18,8 @@ public:
     virtual bool cancelRequested() = 0;
     // After a whole page was drawn.
     virtual void pageFinished(int /*page*/) {}
+    // After a cell of a preview page was drawn (printing tells itemPrinted).
+    virtual void cellDrawn(int /*page*/) {}
     // A picture could not be read; its cell stays empty.
     virtual void pictureFailed(const QString & /*path*/, const QString & /*reason*/) {}
     // A picture's data broke off: it was drawn only as far as it could be read.

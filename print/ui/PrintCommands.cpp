@@ -9,8 +9,12 @@
 #include "frmPrintPreview.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <memory>
+#include <optional>
 
 namespace kelvora {
 
@@ -47,21 +51,71 @@ bool LaidOut(DocControl &control, QWidget *owner, Messenger *messenger)
     return true;
 }
 
-// Prints on a worker while the progress window, modal over the owner, keeps
-// the document from being edited; forwarded commands wait for the window
-// (CommandQueue), so nothing destroys the document under the job.
-PrintResult RunPrintJob(DocControl &control, const PageRanges &pages, QWidget *owner)
+// One print as the user sees it: the pictures are checked on a worker (only
+// their headers, but a long list on a slow disk takes a while), any warnings
+// are put to the user, then the job prints on its own thread. The progress
+// window, modal over the owner, is up throughout, so nothing edits the
+// document meanwhile and forwarded commands wait for it (CommandQueue).
+class PrintRun
 {
-    BusyPointer busy;
-    frmOnPrinting progress(owner);
-    PrintJob job(control, pages);
-    QObject::connect(&job, &PrintJob::itemPrinted, &progress, &frmOnPrinting::itemPrinted);
-    QObject::connect(&progress, &frmOnPrinting::stopRequested, &job, &PrintJob::cancel);
-    QObject::connect(&job, &PrintJob::finished, &progress, &QDialog::accept);
-    job.start();
-    progress.exec();
-    return job.result();
-}
+public:
+    PrintRun(DocControl &control, const PageRanges &pages, QWidget *owner)
+        : m_control(control), m_progress(owner), m_job(control, pages)
+    {
+        QObject::connect(&m_job, &PrintJob::itemPrinted, &m_progress, &frmOnPrinting::itemPrinted);
+        QObject::connect(&m_progress, &frmOnPrinting::stopRequested, &m_job, &PrintJob::cancel);
+        QObject::connect(&m_job, &PrintJob::finished, &m_progress, &QDialog::accept);
+    }
+    ~PrintRun()
+    {
+        if (m_check)
+            m_check->wait();
+    }
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+
+    PrintResult exec()
+    {
+        m_progress.lblMessage->setText(
+            QCoreApplication::translate("kelvora::PrintCommands", "Checking the pictures..."));
+        m_check.reset(QThread::create([this] { m_warnings = m_control.CheckPictures(); }));
+        m_check->setObjectName(QStringLiteral("picture check"));
+        QObject::connect(
+            m_check.get(), &QThread::finished, &m_progress, [this] { picturesChecked(); },
+            Qt::QueuedConnection);
+        m_check->start();
+        m_progress.exec();
+        if (!m_printing) {
+            PrintResult stopped;
+            stopped.status = PrintResult::Cancelled;
+            return stopped;
+        }
+        return m_job.result();
+    }
+
+private:
+    // Named before the job starts, so that the user can still fix them.
+    void picturesChecked()
+    {
+        if (m_job.isCancelled() ||
+            (!m_warnings.isEmpty() && !ConfirmPictureWarnings(&m_progress, m_warnings))) {
+            m_progress.accept();
+            return;
+        }
+        m_progress.lblMessage->setText(frmOnPrinting::MessageText(1, QString()));
+        m_busy.emplace();
+        m_printing = true;
+        m_job.start();
+    }
+
+    DocControl &m_control;
+    frmOnPrinting m_progress;
+    PrintJob m_job;
+    QList<PictureWarning> m_warnings;
+    std::unique_ptr<QThread> m_check;
+    std::optional<BusyPointer> m_busy;
+    bool m_printing = false;
+};
 
 } // namespace
 
@@ -122,12 +176,7 @@ void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger,
         }
     }
 
-    // Named before the job starts, so that the user can still fix them.
-    if (const QList<PictureWarning> warnings = control.CheckPictures();
-        !warnings.isEmpty() && !ConfirmPictureWarnings(owner, warnings))
-        return;
-
-    const PrintResult result = RunPrintJob(control, pages, owner);
+    const PrintResult result = PrintRun(control, pages, owner).exec();
     if (result.status == PrintResult::Failed)
         Tell(messenger, owner, MessageIcon::Critical,
              result.error + QStringLiteral("\nStop Printing!!"));

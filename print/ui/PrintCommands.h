@@ -24,11 +24,12 @@ QString PictureWarningText(const QList<PictureWarning> &warnings);
 // Shows it with Print and Cancel; true to print.
 bool ConfirmPictureWarnings(QWidget *owner, const QList<PictureWarning> &warnings);
 
-// Prints the document: lays it out, asks for printer and pages, names the
-// pictures that would not print well (Print or Cancel), and prints on a
-// worker thread while the progress window, modal, answers the user; returns
-// when the job has ended. Refusals and failures are told through messenger
-// (null: message boxes). The owner should be disabled by the caller.
+// Prints the document: lays it out, asks for printer and pages, then, while
+// the progress window, modal, answers the user, checks the pictures on a
+// worker, names those that would not print well (Print or Cancel), and
+// prints on a worker thread; returns when the job has ended. Refusals and
+// failures are told through messenger (null: message boxes). The owner
+// should be disabled by the caller.
 void PrintOut(DocControl &control, QWidget *owner, Messenger *messenger = nullptr,
               const PrintDialogRunner &runDialog = RunSystemPrintDialog);
 

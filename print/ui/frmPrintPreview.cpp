@@ -68,6 +68,8 @@ frmPrintPreview::frmPrintPreview(DocControl &control, QWidget *parent, Messenger
 
     connectKeys();
     connect(m_renderer.get(), &PreviewRenderer::pageReady, this, &frmPrintPreview::pageDrawn);
+    connect(m_renderer.get(), &PreviewRenderer::pagePartlyDrawn, this,
+            &frmPrintPreview::pagePartlyDrawn);
 }
 
 void frmPrintPreview::buildMenus()
@@ -471,6 +473,7 @@ void frmPrintPreview::drawPage()
     request.dpi = m_page.dpiX();
     m_wanted = m_renderer->request(request);
     m_pageReady = false;
+    m_pageStarted = false;
     // Another page or size waits behind a placeholder; the same page keeps
     // its picture until the new one (other outlines) is drawn.
     if (request.page != m_shownPage || m_shown.size() != m_page.image().size())
@@ -499,8 +502,19 @@ void frmPrintPreview::pageDrawn(quint64 number, int page, const QImage &image, c
     m_shown = image;
     m_shownPage = page;
     m_pageReady = true;
+    m_pageStarted = true;
     picPreview->setPixmap(QPixmap::fromImage(m_shown));
     emit pageShown(page);
+}
+
+void frmPrintPreview::pagePartlyDrawn(quint64 number, int page, const QImage &image)
+{
+    // The same page drawn whole (other outlines) stays until the new one is done.
+    if (number != m_wanted || m_shownPage == page)
+        return;
+    m_shown = image;
+    m_pageStarted = true;
+    picPreview->setPixmap(QPixmap::fromImage(m_shown));
 }
 
 void frmPrintPreview::tell(const QString &text)

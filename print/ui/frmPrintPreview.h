@@ -26,6 +26,7 @@ class frmPrintPreview : public QDialog
 {
     Q_OBJECT
     Q_PROPERTY(bool pageReady READ isPageReady)
+    Q_PROPERTY(bool pageStarted READ isPageStarted)
 
 public:
     // messenger: where messages go (null: message boxes).
@@ -51,6 +52,9 @@ public:
     // Whether the page on screen is the one asked for last, not the
     // placeholder shown while a worker draws it.
     bool isPageReady() const { return m_pageReady; }
+    // Whether the page asked for last is on screen at least in part (the
+    // cells drawn so far), or whole.
+    bool isPageStarted() const { return m_pageStarted; }
     // Scroll-bar steps in pixels per step.
     double horizontalStep() const { return m_hStep; }
     double verticalStep() const { return m_vStep; }
@@ -107,6 +111,7 @@ private:
     void drawPage();
     void showPlaceholder(int page);
     void pageDrawn(quint64 number, int page, const QImage &image, const QString &error);
+    void pagePartlyDrawn(quint64 number, int page, const QImage &image);
     void tell(const QString &text);
     void buildMenus();
     void buildPageBar();
@@ -124,6 +129,7 @@ private:
     quint64 m_wanted = 0;
     int m_shownPage = 0;
     bool m_pageReady = false;
+    bool m_pageStarted = false;
     QWidget *m_client;
     // Coalesces the redraws of a fitted page while the window is resized.
     QTimer *m_fitTimer;

@@ -70,6 +70,7 @@ private slots:
     void rotationCodes_data();
     void rotationCodes();
     void dateTakenFromPictures();
+    void previewDecodesAheadToThePageEnd();
 };
 
 void TestDocControl::firstRunDefaults()
@@ -368,6 +369,48 @@ void TestDocControl::dateTakenFromPictures()
     QCOMPARE(withDate.GetText(), RegionalFormat::ShortDate(QDate(2020, 1, 2)));
     QVERIFY(QFile::remove(dated));
     QCOMPARE(withDate.GetText(), QString());
+}
+
+// While the preview draws a cell, the next ones are already being decoded on
+// the workers, to the page's last cell, not only the first few.
+void TestDocControl::previewDecodesAheadToThePageEnd()
+{
+    Setup s;
+    s.doc().DefaultPhoto().setPrintScale(Unit::Inch);
+    s.doc().DefaultPhoto().setPrintWidth(1.4f);
+    s.doc().DefaultPhoto().setPrintHeight(1.6f);
+    s.add(s.control.ItemPerPage() + 2);
+    QVERIFY(s.control.PrepareLayout().ok());
+    const int perPage = s.doc().ItemPerPage();
+    QVERIFY(perPage >= 8);
+
+    // Asked between cells: is the cell after the one just drawn queued?
+    struct AheadCheck : PrintMonitor
+    {
+        DocControl &control;
+        DrawingTarget &target;
+        int drawn = 0;
+        QList<int> notQueued;
+        AheadCheck(DocControl &c, DrawingTarget &t) : control(c), target(t) {}
+        void itemPrinted(int, const QString &, int) override {}
+        bool cancelRequested() override
+        {
+            ++drawn;
+            const PhotoItem *next = control.aDoc().Item(drawn + 1);
+            if (drawn < control.aDoc().PageEnd(1) &&
+                !control.DP().IsPrefetched(
+                    control.DP().MakePictureRequest(target, control.Cell(*next), 1.0f, false)))
+                notQueued.append(drawn + 1);
+            return false;
+        }
+    };
+    PreviewTarget page(50);
+    const Unit unit = s.doc().PrintScale();
+    page.setSheet(s.control.DP().PaperWidth(unit), s.control.DP().PaperHeight(unit), unit, 1.0);
+    AheadCheck check(s.control, page);
+    QVERIFY(s.control.PreviewPage(page, 1, 1.0f, {}, &check).ok());
+    QCOMPARE(check.drawn, perPage);
+    QCOMPARE(check.notQueued, QList<int>());
 }
 
 QTEST_MAIN(TestDocControl)

@@ -71,6 +71,8 @@ private slots:
     void fallbackPaper();
     void paperFollowsThePrinter();
     void pictureIsFittedAndCentred();
+    void screenTakesTheExifThumbnailWhenItCovers_data();
+    void screenTakesTheExifThumbnailWhenItCovers();
     void previewAddsThePrintableCorner();
     void zoomHalvesEverything();
     void shadowFallsOnItsSide_data();
@@ -152,6 +154,36 @@ void TestDocPrinter::pictureIsFittedAndCentred()
     const QImage &img = target.image();
     QCOMPARE(InkBox(img), QRect(50, 83, 200, 133));
     EXPECT_COLOUR(img, 150, 150, Red);
+}
+
+void TestDocPrinter::screenTakesTheExifThumbnailWhenItCovers_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QColor>("colour");
+    // A blue 600 x 400 photo whose EXIF thumbnail is red, 300 x 200, in a
+    // 2 x 2 inch cell at 100 dpi: 200 x 133 pixels, twice that zoomed.
+    QTest::newRow("preview, thumbnail large enough") << true << 1.0f << Red;
+    QTest::newRow("preview zoomed past the thumbnail") << true << 2.0f << Blue;
+    QTest::newRow("paper, never the thumbnail") << false << 1.0f << Blue;
+}
+
+void TestDocPrinter::screenTakesTheExifThumbnailWhenItCovers()
+{
+    QFETCH(bool, preview);
+    QFETCH(float, zoom);
+    QFETCH(QColor, colour);
+    NoPrinterSystem none;
+    DocPrinter dp(none);
+    PreviewTarget screen(100);
+    screen.resize(QSize(500, 500));
+    ImageTarget paper(QSize(500, 500), 100, 100);
+    ImageTarget &target = preview ? screen : paper;
+    const QString photo = QStringLiteral(KELVORA_FIXTURES "/viewers/exif_thumb.jpg");
+    QVERIFY(
+        dp.PrintOutPicture(target, {photo, Unit::Inch, QRectF(0, 0, 2, 2), Plain()}, zoom, true));
+    const int centre = qRound(100 * zoom);
+    EXPECT_COLOUR(target.image(), centre, centre, colour);
 }
 
 void TestDocPrinter::previewAddsThePrintableCorner()

@@ -2,6 +2,7 @@
 #include "CellPicture.h"
 
 #include "ColorCount.h"
+#include "ExifThumbnail.h"
 #include "FileTypes.h"
 #include "JpegReducer.h"
 #include "PictureBackends.h"
@@ -19,15 +20,6 @@
 #include <memory>
 
 namespace kelvora {
-
-namespace {
-
-bool IsJpegName(const QString &path)
-{
-    return IsJpegExtension(QFileInfo(path).suffix().toLower());
-}
-
-} // namespace
 
 DecodedPicture ProbePicture(const QString &path)
 {
@@ -62,36 +54,6 @@ DecodedPicture ProbePicture(const QString &path)
     info.dpiX = resolution.dpiX;
     info.dpiY = resolution.dpiY;
     return info;
-}
-
-QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize)
-{
-    if (!IsJpegName(path) || cell.isEmpty())
-        return {};
-    const QByteArray bytes = ReadPictureMetadata(path).thumbnail;
-    if (bytes.isEmpty())
-        return {};
-    const std::optional<JpegHeader> header = ReadJpegHeader(path);
-    if (!header)
-        return {};
-    const QSize source = header->sourceSize;
-    std::optional<ReducedJpeg> decoded = DecodeJpegReduced(bytes, QSize());
-    if (!decoded)
-        return {};
-    // The thumbnail is stored as the camera held it, like the picture.
-    const QImage thumb = ApplyExifOrientation(decoded->image, header->orientation);
-    // Letterboxed thumbnails (black bars around a 3:2 photo) would show the
-    // bars; they are left for a real decode.
-    const double sourceRatio = double(source.width()) / source.height();
-    const double thumbRatio = double(thumb.width()) / thumb.height();
-    if (std::abs(thumbRatio / sourceRatio - 1.0) > 0.02)
-        return {};
-    const QSize needed = FitInside(source, cell);
-    if (thumb.width() < needed.width() || thumb.height() < needed.height())
-        return {};
-    if (sourceSize)
-        *sourceSize = source;
-    return thumb;
 }
 
 namespace {

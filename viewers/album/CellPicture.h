@@ -18,11 +18,6 @@ class ThumbnailCache;
 // describe the file itself, as the information box shows them.
 DecodedPicture LoadCellPicture(const QString &path, QSize cell, const ThumbnailCache *cache);
 
-// The embedded EXIF thumbnail of a JPEG, upright, when it has the picture's
-// proportions and covers what a cell of the given size shows of it; null
-// otherwise. sourceSize receives the picture's own upright size.
-QImage ExifThumbnail(const QString &path, QSize cell, QSize *sourceSize = nullptr);
-
 // What a file's headers say (size, colours, resolution) without decoding it.
 DecodedPicture ProbePicture(const QString &path);
 
