@@ -8,6 +8,7 @@
 #include "PathText.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kelvora {
 
@@ -30,6 +31,35 @@ QStringList FolderPictures(const QString &path)
     if (!paths.contains(own))
         paths.prepend(own);
     return paths;
+}
+
+FolderPicturesListing::FolderPicturesListing(QObject *parent) : QObject(parent)
+{
+    m_pool.setMaxThreadCount(1);
+}
+
+FolderPicturesListing::~FolderPicturesListing()
+{
+    m_pool.waitForDone();
+}
+
+void FolderPicturesListing::list(const QString &path)
+{
+    const int generation = ++m_generation;
+    ++m_running;
+    // The destructor waits for the task, and an answer still queued when
+    // this object goes is dropped with it.
+    (void)QtConcurrent::run(&m_pool, [this, path, generation] {
+        QStringList pictures = FolderPictures(path);
+        QMetaObject::invokeMethod(
+            this,
+            [this, path, generation, pictures = std::move(pictures)] {
+                --m_running;
+                if (generation == m_generation)
+                    emit listed(path, pictures);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 int SteppedIndex(PictureStep step, int index, int count)

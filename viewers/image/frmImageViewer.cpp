@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace kelvora {
 namespace {
@@ -49,7 +50,7 @@ QAction *Shortcuts(QAction *item, const QList<QKeySequence> &keys)
 
 frmImageViewer::frmImageViewer(WindowRegistry *registry, QWidget *parent)
     : QMainWindow(parent), m_registry(registry), m_canvas(new ImageCanvas(this)),
-      m_loader(new PictureLoader(this))
+      m_loader(new PictureLoader(this)), m_listing(new FolderPicturesListing(this))
 {
     setObjectName(QStringLiteral("frmImageViewer"));
     setCentralWidget(m_canvas);
@@ -64,6 +65,9 @@ frmImageViewer::frmImageViewer(WindowRegistry *registry, QWidget *parent)
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     connect(m_loader, &PictureLoader::loaded, this, &frmImageViewer::pictureDecoded);
+    connect(
+        m_listing, &FolderPicturesListing::listed, this,
+        [this](const QString &, const QStringList &pictures) { folderPicturesArrived(pictures); });
     connect(m_canvas, &ImageCanvas::zoomAsked, this,
             [this](int steps, QPointF at) { zoomBy(steps, at); });
     connect(m_canvas, &ImageCanvas::viewportResized, this, [this] {
@@ -242,8 +246,10 @@ void frmImageViewer::step(PictureStep to)
 {
     if (m_path.isEmpty())
         return;
-    if (!m_pictures.contains(m_path))
-        m_pictures = FolderPictures(m_path);
+    if (!folderListed()) {
+        m_pendingStep = to;
+        return;
+    }
     const int target = SteppedIndex(to, int(m_pictures.indexOf(m_path)), int(m_pictures.size()));
     if (target < 0)
         return;
@@ -306,10 +312,35 @@ void frmImageViewer::decodingFailed(const QString &reason)
         close();
 }
 
+// True when the folder's pictures are at hand; otherwise they are being
+// listed, and decodeNeighbours runs again when they arrive.
+bool frmImageViewer::folderListed()
+{
+    if (m_pictures.contains(m_path))
+        return true;
+    if (!m_listing->isListing())
+        m_listing->list(m_path);
+    return false;
+}
+
+void frmImageViewer::folderPicturesArrived(const QStringList &pictures)
+{
+    if (!pictures.contains(m_path)) {
+        // Listed for a picture this viewer has since left.
+        m_listing->list(m_path);
+        return;
+    }
+    m_pictures = pictures;
+    if (const std::optional<PictureStep> pending = std::exchange(m_pendingStep, std::nullopt))
+        step(*pending);
+    else
+        decodeNeighbours();
+}
+
 void frmImageViewer::decodeNeighbours()
 {
-    if (!m_pictures.contains(m_path))
-        m_pictures = FolderPictures(m_path);
+    if (!folderListed())
+        return;
     const int here = int(m_pictures.indexOf(m_path));
     const QSize box = windowBox();
     QHash<QString, DecodedPicture> kept;

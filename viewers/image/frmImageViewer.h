@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -18,6 +19,7 @@ class QMenu;
 
 namespace kelvora {
 
+class FolderPicturesListing;
 class ImageCanvas;
 class PictureLoader;
 class WindowRegistry;
@@ -100,12 +102,15 @@ private:
     void setMode(ZoomMode mode, QAction *checked);
     void requestDecodeForZoom();
     void decodeNeighbours();
+    bool folderListed();
+    void folderPicturesArrived(const QStringList &pictures);
     QSize windowBox() const;
     QPointF centre() const;
 
     QPointer<WindowRegistry> m_registry;
     ImageCanvas *m_canvas;
     PictureLoader *m_loader;
+    FolderPicturesListing *m_listing;
     QActionGroup *m_zoomGroup = nullptr;
     QList<QAction *> m_zoomItems;
     QAction *m_fitItem = nullptr;
@@ -127,6 +132,8 @@ private:
     QSize m_requested;
     QSizeF m_screenSize;
     QStringList m_pictures;
+    // A step asked for while the folder was still being listed.
+    std::optional<PictureStep> m_pendingStep;
     // Neighbours decoded ahead, by path, at the window's size.
     QHash<QString, DecodedPicture> m_ahead;
 };

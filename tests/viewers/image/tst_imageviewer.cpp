@@ -446,6 +446,28 @@ private slots:
         QCOMPARE(SteppedIndex(PictureStep::Last, 0, 2), 1);
     }
 
+    // The folder is listed on a worker; a step asked for before the list
+    // arrives is taken when it does, from the picture on screen.
+    void stepWaitsForTheFolderListing()
+    {
+        QTemporaryDir folder;
+        QStringList paths;
+        for (const char *name : {"a.png", "b.png", "c.png"}) {
+            QImage image(16, 12, QImage::Format_RGB32);
+            image.fill(Qt::gray);
+            paths.append(folder.filePath(QLatin1String(name)));
+            QVERIFY(image.save(paths.last()));
+        }
+        frmImageViewer viewer;
+        viewer.show();
+        QVERIFY(viewer.LoadImage(paths.at(1)));
+        viewer.step(PictureStep::Next);
+        QTRY_COMPARE_WITH_TIMEOUT(viewer.currentPath(), paths.at(2), 20000);
+        QCOMPARE(viewer.folderPictures(), paths);
+        viewer.step(PictureStep::First);
+        QCOMPARE(viewer.currentPath(), paths.at(0));
+    }
+
     void unreadablePictureClosesTheViewer()
     {
         RecentImages::RememberViewedImage(QStringLiteral("/photos/kept.jpg"));
