@@ -128,8 +128,17 @@ private slots:
             << QStringList{"create frmAlbumPrinter",
                            "message info Can't Open the File!\n%DIR%/none.kvd: no such file"}
             << false;
-        QTest::newRow("slide show of missing file shows nothing")
-            << "/OpenListForSlideShow %DIR%/none.kvd" << true << "" << QStringList{} << false;
+        // Nobody may be watching a console: the user is told which file and why.
+        QTest::newRow("slide show of a missing file")
+            << "/OpenListForSlideShow %DIR%/none.kvd" << true << ""
+            << QStringList{"message info Can't Open the File!\n%DIR%/none.kvd: no such file"}
+            << false;
+        QTest::newRow("slide show of a folder")
+            << "/OpenListForSlideShow \"%DIR%\"" << true << ""
+            << QStringList{"message info Can't Open the File!\n%DIR%: not a file"} << false;
+        QTest::newRow("slide show without a file")
+            << "/OpenListForSlideShow" << true << ""
+            << QStringList{"message info Can't Open the File!\nNo file was named"} << false;
     }
     void dispatch()
     {
@@ -247,7 +256,8 @@ private slots:
         const QStringList shown{"create frmSlideShow", "slides clear"};
         QTest::newRow("empty file") << QByteArray() << shown;
         QTest::newRow("other kind")
-            << QByteArray("hello\r\n") << QStringList{"message plain File type error!"};
+            << QByteArray("hello\r\n")
+            << QStringList{"message plain File type error!\n%LIST%: not a Kelvora print list"};
         QTest::newRow("items, CR LF")
             << QByteArray("<[Kelvora Printer DOC]>\r\n<[Printer Item]|[AddNew]>\r\n/p/1.jpg\r\n"
                           "<[Other]>\r\nx\r\n<[Printer Item]|[AddNew]>\r\n/p/2 b.jpg\r\n")
@@ -265,6 +275,7 @@ private slots:
         writeFile(path, content);
         m_dispatcher->DispatchCommandLine(QStringLiteral("/OpenListForSlideShow \"%1\"").arg(path));
         expected.prepend(QStringLiteral("create frmToolbar"));
+        expected.replaceInStrings(QStringLiteral("%LIST%"), path);
         QCOMPARE(m_journal.entries, expected);
         QVERIFY(!QApplication::overrideCursor());
     }
