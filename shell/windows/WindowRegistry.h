@@ -48,6 +48,7 @@ public:
     template <typename T> T *loadAs(const QString &name) { return dynamic_cast<T *>(load(name)); }
 
     // Adds a window created elsewhere (the hidden server window) to the list.
+    // Closing a loaded window unloads it, as a closed form does.
     void adopt(const QString &name, QWidget *window);
 
     bool isLoaded(const QString &name) const;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -278,6 +279,27 @@ private slots:
         expected.replaceInStrings(QStringLiteral("%LIST%"), path);
         QCOMPARE(m_journal.entries, expected);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A show that ended (Esc, a click, its last picture) is deleted only when
+    // the event loop comes round; a list handed over before then must not
+    // go to that window and vanish with it.
+    void slideShowAskedForWhileTheLastOneCloses()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("list.kvd"));
+        writeFile(path, "<[Kelvora Printer DOC]>\r\n<[Printer Item]|[AddNew]>\r\n/p/1.jpg\r\n");
+        const QString line = QStringLiteral("/OpenListForSlideShow ") + path;
+        m_dispatcher->DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
+        QPointer<QWidget> ended = m_registry->load(WindowName::SlideShow);
+        QVERIFY(ended && ended->isVisible());
+        QVERIFY(ended->close());
+        m_dispatcher->DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!ended);
+        QWidget *shown = m_registry->load(WindowName::SlideShow);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(m_journal.entries.count(QStringLiteral("create frmSlideShow")), 2);
+        QCOMPARE(m_registry->loadedCount(), 2); // the launcher and the new show
     }
 
     void registrationFollowsFolderAndVersion()

@@ -628,17 +628,35 @@ private slots:
         QVERIFY(Near(CentreOf(&show), FixtureColour("green_200x300.jpg")));
     }
 
+    // Black, and the file with the reason written at the foot: a list of
+    // pictures that all moved away is not a silent black screen.
+    void unreadablePictureShowsBlackAndTheShowGoesOn_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("broken") << PrintFixture("broken.jpg");
+        QTest::newRow("moved away") << m_dir.filePath(QStringLiteral("gone away.jpg"));
+    }
     void unreadablePictureShowsBlackAndTheShowGoesOn()
     {
+        QFETCH(QString, picture);
         WriteShowSettings(QStringLiteral("4"), false, false, true);
         frmSlideShow show;
-        show.AddToList(PrintFixture("broken.jpg"));
+        show.resize(640, 480);
+        show.AddToList(picture);
         show.AddToList(PrintFixture("red_300x200.png"));
         show.show();
         show.Advance();
         QVERIFY(SlideShown(show));
         QCOMPARE(show.slide().image.size(), QSize(10, 10));
         QVERIFY(Near(CentreOf(&show), Qt::black));
+        QVERIFY2(show.slide().problem.startsWith(picture + QStringLiteral(": ")),
+                 qPrintable(show.slide().problem));
+        const QImage shot = show.grab().toImage();
+        int light = 0;
+        for (int y = shot.height() / 2; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                light += qGray(shot.pixel(x, y)) > 128 ? 1 : 0;
+        QVERIFY2(light > 20, "the reason is written on the black window");
         show.Advance();
         QVERIFY(SlideShown(show));
         QVERIFY(Near(CentreOf(&show), Qt::red));
