@@ -13,6 +13,7 @@
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
 #include "frmDDEServer.h"
+#include "frmTip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,7 +188,6 @@ int main(int argc, char *argv[])
         return 0;
     // Shown only now, so that the window the command line opened does not
     // cover it.
-    if (registry.isLoaded(WindowName::Tip))
-        registry.show(WindowName::Tip);
+    ShowTipAfterStart(registry);
     return app.exec();
 }

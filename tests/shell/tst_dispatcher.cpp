@@ -3,6 +3,7 @@
 #include "RecordingWindows.h"
 #include "SettingsStore.h"
 #include "StartupRegistration.h"
+#include "frmTip.h"
 
 #include <QApplication>
 #include <QFile>
@@ -300,6 +301,33 @@ private slots:
         QVERIFY(shown->isVisible());
         QCOMPARE(m_journal.entries.count(QStringLiteral("create frmSlideShow")), 2);
         QCOMPARE(m_registry->loadedCount(), 2); // the launcher and the new show
+    }
+
+    // The tip loaded at start shows after the first command line, but not
+    // over a slide show, whose keys it would take.
+    void tipAfterTheFirstCommandLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("tipShown");
+        QTest::newRow("plain start") << "" << true;
+        QTest::newRow("album viewer") << "/AlbumViewer" << true;
+        QTest::newRow("slide show") << "/OpenListForSlideShow %LIST%" << false;
+        QTest::newRow("slide show of a missing list")
+            << "/OpenListForSlideShow /nowhere.kvd" << true;
+    }
+    void tipAfterTheFirstCommandLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, tipShown);
+        const QString list = m_dir.filePath(QStringLiteral("list.kvd"));
+        writeFile(list, "<[Kelvora Printer DOC]>\r\n<[Printer Item]|[AddNew]>\r\n/p/1.jpg\r\n");
+        m_registry->registerWindow(WindowName::Tip, []() -> QWidget * { return new QWidget; });
+        m_registry->load(WindowName::Tip);
+        m_dispatcher->DispatchCommandLine(line.replace(QStringLiteral("%LIST%"), list));
+        ShowTipAfterStart(*m_registry);
+        QCOMPARE(m_registry->isLoaded(WindowName::Tip), tipShown);
+        if (tipShown)
+            QVERIFY(m_registry->load(WindowName::Tip)->isVisible());
     }
 
     void registrationFollowsFolderAndVersion()
