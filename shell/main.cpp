@@ -10,6 +10,7 @@
 #include "QtPrinterSystem.h"
 #include "SettingsStore.h"
 #include "ShellVerbs.h"
+#include "StartupActivation.h"
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
 #include "frmDDEServer.h"
@@ -87,9 +88,10 @@ QString linkFolder()
     return place.path;
 }
 
-int handOver(const QString &commandLine, const QString &socketPath)
+int handOver(const QString &commandLine, const QByteArray &activation, const QString &socketPath)
 {
-    switch (InstanceLink::SendCommand(commandLine, socketPath)) {
+    switch (InstanceLink::SendCommand(commandLine, socketPath, InstanceLink::kAttempts,
+                                      InstanceLink::kAttemptTimeoutMs, activation)) {
     case InstanceLink::SendResult::Delivered:
         return 0;
     case InstanceLink::SendResult::StrangerServer:
@@ -120,6 +122,8 @@ bool hasPrintToPdfSwitch(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const bool printOnly = hasPrintToPdfSwitch(argc, argv);
+    // Before Qt's X11 support takes it out of the environment.
+    const QByteArray launcherActivation = StartupActivation::FromEnvironment();
     // Printing to a file needs no screen.
     if (printOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -150,7 +154,8 @@ int main(int argc, char *argv[])
     case InstanceLock::State::Acquired:
         break;
     case InstanceLock::State::HeldByRunningCopy:
-        return handOver(commandLine, InstanceLink::socketPath(folder));
+        return handOver(commandLine, StartupActivation::ForHandOver(launcherActivation),
+                        InstanceLink::socketPath(folder));
     case InstanceLock::State::Failed:
         return cannotStart(lock.errorString());
     }
@@ -168,9 +173,14 @@ int main(int argc, char *argv[])
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 
-    auto *server = new frmDDEServer(registry, [&dispatcher](const QString &forwarded) {
-        dispatcher.DispatchCommandLine(forwarded, CommandDispatcher::Origin::Forwarded);
-    });
+    frmDDEServer *server = nullptr;
+    server =
+        new frmDDEServer(registry, [&dispatcher, &registry, &server](const QString &forwarded) {
+            // The window the command opens may come to the front as the sending
+            // copy's own would have.
+            const ActivationScope activation(registry, server->forwardedActivation());
+            dispatcher.DispatchCommandLine(forwarded, CommandDispatcher::Origin::Forwarded);
+        });
     server->setAttribute(Qt::WA_DeleteOnClose);
     registry.adopt(WindowName::DDEServer, server);
     server->startLink(InstanceLink::socketPath(folder));

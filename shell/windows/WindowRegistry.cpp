@@ -55,12 +55,16 @@ QWidget *WindowRegistry::show(const QString &name)
 {
     QWidget *window = load(name);
     if (window) {
+        if (m_showHook)
+            m_showHook(window, ShowStage::Before);
         if (window->isMinimized())
             window->showNormal();
         else
             window->show();
         window->raise();
         window->activateWindow();
+        if (m_showHook)
+            m_showHook(window, ShowStage::After);
     }
     return window;
 }
