@@ -242,8 +242,12 @@ bool CommandDispatcher::SlideShowFromCommandLine(const QString &commandLine)
 {
     const QString path = CommandLine::ExtractPath(
         commandLine, CommandLine::SwitchText(CommandCode::OpenListForSlideShow));
-    if (!CommandLine::PathExists(path))
+    // A show asked for from a file manager or another copy has nobody
+    // watching a console: a file that is not there is said so.
+    if (const QString problem = PathProblem(path, false); !problem.isEmpty()) {
+        m_messenger.show(MessageIcon::Information, CantOpenMessage(problem));
         return false;
+    }
     ReadSlideShowList(path);
     return true;
 }
@@ -255,7 +259,8 @@ bool CommandDispatcher::ReadSlideShowList(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_messenger.show(MessageIcon::Critical,
-                         file.errorString() + QStringLiteral("\nCan't Open the File!"));
+                         CantOpenMessage(QStringLiteral("%1: %2").arg(
+                             QDir::toNativeSeparators(path), file.errorString())));
         return false;
     }
     QStringList pictures;
@@ -265,7 +270,13 @@ bool CommandDispatcher::ReadSlideShowList(const QString &path)
         read = DocFile::ReadPictureList(file, pictures);
     }
     if (!read) {
-        m_messenger.show(MessageIcon::Plain, read.message);
+        // "File type error!" alone leaves the user guessing which file.
+        QString text = read.message;
+        if (read.status == DocFileResult::FileTypeError)
+            text += QLatin1Char('\n') + QCoreApplication::translate("kelvora::CommandDispatcher",
+                                                                    "%1: not a Kelvora print list")
+                                            .arg(QDir::toNativeSeparators(path));
+        m_messenger.show(MessageIcon::Plain, text);
         return false;
     }
     auto *show = m_windows.loadAs<SlideShowCommands>(WindowName::SlideShow);

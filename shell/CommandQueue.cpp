@@ -32,9 +32,9 @@ CommandQueue::CommandQueue(Dispatch dispatch, QObject *parent)
                 &CommandQueue::scheduleIfIdle);
 }
 
-void CommandQueue::enqueue(const QString &commandLine)
+void CommandQueue::enqueue(const QString &commandLine, const QByteArray &activation)
 {
-    m_queue.append(commandLine);
+    m_queue.append(Queued{commandLine, activation});
     scheduleIfIdle();
 }
 
@@ -56,9 +56,11 @@ void CommandQueue::run()
         return;
     m_running = true;
     while (!m_queue.isEmpty() && IsIdle()) {
-        const QString next = m_queue.takeFirst();
-        m_dispatch(next);
-        emit dispatched(next);
+        const Queued next = m_queue.takeFirst();
+        m_current = next.activation;
+        m_dispatch(next.commandLine);
+        m_current.clear();
+        emit dispatched(next.commandLine);
     }
     m_running = false;
 }

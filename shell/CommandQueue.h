@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
-#include <QStringList>
+#include <QString>
 #include <functional>
 
 namespace kelvora {
@@ -22,8 +24,12 @@ public:
 
     explicit CommandQueue(Dispatch dispatch, QObject *parent = nullptr);
 
-    void enqueue(const QString &commandLine);
+    // With the sending copy's activation, which the running copy may use to
+    // bring up the window the command opens (see StartupActivation).
+    void enqueue(const QString &commandLine, const QByteArray &activation = {});
     int pending() const { return int(m_queue.size()); }
+    // The activation of the command line being carried out, while it is.
+    QByteArray currentActivation() const { return m_current; }
 
 signals:
     // After a command line was carried out.
@@ -34,7 +40,13 @@ private:
     void run();
 
     Dispatch m_dispatch;
-    QStringList m_queue;
+    struct Queued
+    {
+        QString commandLine;
+        QByteArray activation;
+    };
+    QList<Queued> m_queue;
+    QByteArray m_current;
     bool m_scheduled = false;
     bool m_running = false;
 };

@@ -218,17 +218,20 @@ QString socketPath(const QString &folder)
     return folder.isEmpty() ? QString() : folder + QStringLiteral("/link");
 }
 
-QByteArray encode(const QString &commandLine)
+QByteArray encode(const QString &commandLine, const QByteArray &activation)
 {
-    const QByteArray utf8 = commandLine.toUtf8();
+    QByteArray utf8 = commandLine.toUtf8();
+    if (!activation.isEmpty())
+        utf8 += '\0' + activation;
     QByteArray frame(4, Qt::Uninitialized);
     qToBigEndian(quint32(utf8.size()), frame.data());
     return frame + utf8;
 }
 
-SendResult SendCommand(const QString &commandLine, const QString &path, int attempts, int timeoutMs)
+SendResult SendCommand(const QString &commandLine, const QString &path, int attempts, int timeoutMs,
+                       const QByteArray &activation)
 {
-    const QByteArray frame = encode(commandLine);
+    const QByteArray frame = encode(commandLine, activation);
     int pauseMs = 250;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) {
@@ -431,14 +434,16 @@ void InstanceServer::onReadyRead(QLocalSocket *socket)
         return;
     socket->read(4);
     const QByteArray payload = socket->read(size);
-    QString commandLine = QString::fromUtf8(payload);
+    const qsizetype end = payload.indexOf('\0');
+    const QByteArray activation = end < 0 ? QByteArray() : payload.mid(end + 1);
+    QString commandLine = QString::fromUtf8(end < 0 ? payload : payload.left(end));
     // Control characters have no place in a command line.
     commandLine.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
     socket->setProperty(kQueued, true);
     socket->write(QByteArray(1, kAck));
     socket->flush();
     socket->disconnectFromServer();
-    m_commands->enqueue(commandLine);
+    m_commands->enqueue(commandLine, activation);
 }
 
 } // namespace kelvora

@@ -55,8 +55,10 @@ QString runtimeFolder();
 QString lockPath(const QString &folder = runtimeFolder());
 QString socketPath(const QString &folder = runtimeFolder());
 
-// Frames a command line as a big-endian length and its UTF-8 bytes.
-QByteArray encode(const QString &commandLine);
+// Frames a command line as a big-endian length and its UTF-8 bytes; the
+// starting copy's activation (see StartupActivation), when it has one,
+// follows the command line after a NUL byte.
+QByteArray encode(const QString &commandLine, const QByteArray &activation = {});
 
 enum class SendResult
 {
@@ -70,7 +72,8 @@ enum class SendResult
 // Sends one command line and waits for its acknowledgement: at most
 // `attempts` tries of `timeoutMs` each. Never shows anything.
 SendResult SendCommand(const QString &commandLine, const QString &path = socketPath(),
-                       int attempts = kAttempts, int timeoutMs = kAttemptTimeoutMs);
+                       int attempts = kAttempts, int timeoutMs = kAttemptTimeoutMs,
+                       const QByteArray &activation = {});
 
 } // namespace InstanceLink
 

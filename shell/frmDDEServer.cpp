@@ -151,4 +151,9 @@ int frmDDEServer::pendingCommands() const
     return m_server->commands().pending();
 }
 
+QByteArray frmDDEServer::forwardedActivation() const
+{
+    return m_server->commands().currentActivation();
+}
+
 } // namespace kelvora

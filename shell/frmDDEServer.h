@@ -36,6 +36,8 @@ public:
     bool startLink(const QString &socketPath);
     // Command lines from other copies that were answered but not yet run.
     int pendingCommands() const;
+    // The sending copy's activation of the command line being carried out.
+    QByteArray forwardedActivation() const;
 
     trayvane::Trayvane *trayIcon() const { return Trayvane1; }
     QMenu *statusbarMenu() const { return mnuStatusbarMenu; }

@@ -152,4 +152,16 @@ void frmTip::done(int result)
     QDialog::done(result);
 }
 
+void ShowTipAfterStart(WindowRegistry &registry)
+{
+    if (!registry.isLoaded(WindowName::Tip))
+        return;
+    const QWidget *show =
+        registry.isLoaded(WindowName::SlideShow) ? registry.load(WindowName::SlideShow) : nullptr;
+    if (show && show->isVisible())
+        registry.load(WindowName::Tip)->close();
+    else
+        registry.show(WindowName::Tip);
+}
+
 } // namespace kelvora

@@ -44,4 +44,9 @@ private:
     QCheckBox *m_loadAtStartup = nullptr;
 };
 
+// After the first command line ran: shows the tip loaded at start, unless a
+// slide show has taken the screen, when the tip goes unseen (on top it would
+// take the keyboard from the show, and the show below the panel).
+void ShowTipAfterStart(WindowRegistry &registry);
+
 } // namespace kelvora

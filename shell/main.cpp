@@ -10,9 +10,11 @@
 #include "QtPrinterSystem.h"
 #include "SettingsStore.h"
 #include "ShellVerbs.h"
+#include "StartupActivation.h"
 #include "StartupRegistration.h"
 #include "WindowRegistry.h"
 #include "frmDDEServer.h"
+#include "frmTip.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,9 +88,10 @@ QString linkFolder()
     return place.path;
 }
 
-int handOver(const QString &commandLine, const QString &socketPath)
+int handOver(const QString &commandLine, const QByteArray &activation, const QString &socketPath)
 {
-    switch (InstanceLink::SendCommand(commandLine, socketPath)) {
+    switch (InstanceLink::SendCommand(commandLine, socketPath, InstanceLink::kAttempts,
+                                      InstanceLink::kAttemptTimeoutMs, activation)) {
     case InstanceLink::SendResult::Delivered:
         return 0;
     case InstanceLink::SendResult::StrangerServer:
@@ -119,6 +122,8 @@ bool hasPrintToPdfSwitch(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     const bool printOnly = hasPrintToPdfSwitch(argc, argv);
+    // Before Qt's X11 support takes it out of the environment.
+    const QByteArray launcherActivation = StartupActivation::FromEnvironment();
     // Printing to a file needs no screen.
     if (printOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -149,7 +154,8 @@ int main(int argc, char *argv[])
     case InstanceLock::State::Acquired:
         break;
     case InstanceLock::State::HeldByRunningCopy:
-        return handOver(commandLine, InstanceLink::socketPath(folder));
+        return handOver(commandLine, StartupActivation::ForHandOver(launcherActivation),
+                        InstanceLink::socketPath(folder));
     case InstanceLock::State::Failed:
         return cannotStart(lock.errorString());
     }
@@ -167,9 +173,14 @@ int main(int argc, char *argv[])
     MessageBoxMessenger messenger;
     CommandDispatcher dispatcher(registry, messenger, printers);
 
-    auto *server = new frmDDEServer(registry, [&dispatcher](const QString &forwarded) {
-        dispatcher.DispatchCommandLine(forwarded, CommandDispatcher::Origin::Forwarded);
-    });
+    frmDDEServer *server = nullptr;
+    server =
+        new frmDDEServer(registry, [&dispatcher, &registry, &server](const QString &forwarded) {
+            // The window the command opens may come to the front as the sending
+            // copy's own would have.
+            const ActivationScope activation(registry, server->forwardedActivation());
+            dispatcher.DispatchCommandLine(forwarded, CommandDispatcher::Origin::Forwarded);
+        });
     server->setAttribute(Qt::WA_DeleteOnClose);
     registry.adopt(WindowName::DDEServer, server);
     server->startLink(InstanceLink::socketPath(folder));
@@ -187,7 +198,6 @@ int main(int argc, char *argv[])
         return 0;
     // Shown only now, so that the window the command line opened does not
     // cover it.
-    if (registry.isLoaded(WindowName::Tip))
-        registry.show(WindowName::Tip);
+    ShowTipAfterStart(registry);
     return app.exec();
 }

@@ -22,7 +22,13 @@ bool WindowRegistry::isRegistered(const QString &name) const
 
 void WindowRegistry::prune() const
 {
-    m_loaded.removeIf([](const Loaded &l) { return l.window.isNull(); });
+    // A window whose close was accepted waits for the event loop to delete
+    // it: Qt has already taken its delete-on-close mark away. It is gone for
+    // the program, so a window asked for meanwhile is a new one, not one
+    // that vanishes right after it was filled and shown.
+    m_loaded.removeIf([](const Loaded &l) {
+        return l.window.isNull() || !l.window->testAttribute(Qt::WA_DeleteOnClose);
+    });
 }
 
 QWidget *WindowRegistry::load(const QString &name)
@@ -40,8 +46,6 @@ QWidget *WindowRegistry::load(const QString &name)
     QWidget *window = kind->factory();
     if (!window)
         return nullptr;
-    // Closing a window unloads it, as a closed form does.
-    window->setAttribute(Qt::WA_DeleteOnClose);
     adopt(name, window);
     emit windowLoaded(name, window);
     return window;
@@ -51,18 +55,23 @@ QWidget *WindowRegistry::show(const QString &name)
 {
     QWidget *window = load(name);
     if (window) {
+        if (m_showHook)
+            m_showHook(window, ShowStage::Before);
         if (window->isMinimized())
             window->showNormal();
         else
             window->show();
         window->raise();
         window->activateWindow();
+        if (m_showHook)
+            m_showHook(window, ShowStage::After);
     }
     return window;
 }
 
 void WindowRegistry::adopt(const QString &name, QWidget *window)
 {
+    window->setAttribute(Qt::WA_DeleteOnClose);
     m_loaded.append(Loaded{name, window});
     connect(window, &QObject::destroyed, this, [this] { prune(); });
 }

@@ -45,9 +45,19 @@ public:
     QWidget *load(const QString &name);
     // Loads if needed, then shows and raises.
     QWidget *show(const QString &name);
+    // While set, runs before and after each show() (a starting copy's right
+    // to the focus handed to the window shown for it); empty to stop.
+    enum class ShowStage
+    {
+        Before,
+        After
+    };
+    using ShowHook = std::function<void(QWidget *window, ShowStage stage)>;
+    void setShowHook(ShowHook hook) { m_showHook = std::move(hook); }
     template <typename T> T *loadAs(const QString &name) { return dynamic_cast<T *>(load(name)); }
 
     // Adds a window created elsewhere (the hidden server window) to the list.
+    // Closing a loaded window unloads it, as a closed form does.
     void adopt(const QString &name, QWidget *window);
 
     bool isLoaded(const QString &name) const;
@@ -84,6 +94,7 @@ private:
 
     QHash<QString, Kind> m_kinds;
     mutable QList<Loaded> m_loaded;
+    ShowHook m_showHook;
     bool m_closingAll = false;
 };
 

@@ -10,6 +10,7 @@
 //                                    every byte it receives ("got <bytes>")
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
+#include "CommandQueue.h"
 #include "InstanceLink.h"
 #include "RecordingWindows.h"
 
@@ -92,6 +93,9 @@ int main(int argc, char *argv[])
     CommandDispatcher dispatcher(registry, messenger, printers);
     InstanceServer server([&](const QString &line) {
         journal.entries << QStringLiteral("dispatch %1").arg(line);
+        if (const QByteArray activation = server.commands().currentActivation();
+            !activation.isEmpty())
+            journal.entries << QStringLiteral("activation %1").arg(QString::fromUtf8(activation));
         dispatcher.DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
         for (const QString &e : std::as_const(journal.entries))
             print(e);

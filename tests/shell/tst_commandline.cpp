@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandLine.h"
+#include "StartupActivation.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +124,23 @@ private slots:
         QCOMPARE(absolute, expected);
         // The running copy finds the same switch in it.
         QCOMPARE(CommandLine::Classify(absolute), CommandLine::Classify(line));
+    }
+
+    // The launcher's time, which decides whether the window may take the focus.
+    void startupIdTime_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<quint32>("time");
+        QTest::newRow("launcher") << QByteArray("files-2040-host-kelvora_TIME4711") << 4711u;
+        QTest::newRow("no time") << QByteArray("files-2040") << 0u;
+        QTest::newRow("not a number") << QByteArray("x_TIMEsoon") << 0u;
+        QTest::newRow("the last one counts") << QByteArray("a_TIME1_b_TIME7") << 7u;
+    }
+    void startupIdTime()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(quint32, time);
+        QCOMPARE(StartupActivation::TimeOf(id), time);
     }
 };
 

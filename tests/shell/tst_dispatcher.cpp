@@ -3,9 +3,11 @@
 #include "RecordingWindows.h"
 #include "SettingsStore.h"
 #include "StartupRegistration.h"
+#include "frmTip.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,8 +130,17 @@ private slots:
             << QStringList{"create frmAlbumPrinter",
                            "message info Can't Open the File!\n%DIR%/none.kvd: no such file"}
             << false;
-        QTest::newRow("slide show of missing file shows nothing")
-            << "/OpenListForSlideShow %DIR%/none.kvd" << true << "" << QStringList{} << false;
+        // Nobody may be watching a console: the user is told which file and why.
+        QTest::newRow("slide show of a missing file")
+            << "/OpenListForSlideShow %DIR%/none.kvd" << true << ""
+            << QStringList{"message info Can't Open the File!\n%DIR%/none.kvd: no such file"}
+            << false;
+        QTest::newRow("slide show of a folder")
+            << "/OpenListForSlideShow \"%DIR%\"" << true << ""
+            << QStringList{"message info Can't Open the File!\n%DIR%: not a file"} << false;
+        QTest::newRow("slide show without a file")
+            << "/OpenListForSlideShow" << true << ""
+            << QStringList{"message info Can't Open the File!\nNo file was named"} << false;
     }
     void dispatch()
     {
@@ -247,7 +258,8 @@ private slots:
         const QStringList shown{"create frmSlideShow", "slides clear"};
         QTest::newRow("empty file") << QByteArray() << shown;
         QTest::newRow("other kind")
-            << QByteArray("hello\r\n") << QStringList{"message plain File type error!"};
+            << QByteArray("hello\r\n")
+            << QStringList{"message plain File type error!\n%LIST%: not a Kelvora print list"};
         QTest::newRow("items, CR LF")
             << QByteArray("<[Kelvora Printer DOC]>\r\n<[Printer Item]|[AddNew]>\r\n/p/1.jpg\r\n"
                           "<[Other]>\r\nx\r\n<[Printer Item]|[AddNew]>\r\n/p/2 b.jpg\r\n")
@@ -265,8 +277,57 @@ private slots:
         writeFile(path, content);
         m_dispatcher->DispatchCommandLine(QStringLiteral("/OpenListForSlideShow \"%1\"").arg(path));
         expected.prepend(QStringLiteral("create frmToolbar"));
+        expected.replaceInStrings(QStringLiteral("%LIST%"), path);
         QCOMPARE(m_journal.entries, expected);
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A show that ended (Esc, a click, its last picture) is deleted only when
+    // the event loop comes round; a list handed over before then must not
+    // go to that window and vanish with it.
+    void slideShowAskedForWhileTheLastOneCloses()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("list.kvd"));
+        writeFile(path, "<[Kelvora Printer DOC]>\r\n<[Printer Item]|[AddNew]>\r\n/p/1.jpg\r\n");
+        const QString line = QStringLiteral("/OpenListForSlideShow ") + path;
+        m_dispatcher->DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
+        QPointer<QWidget> ended = m_registry->load(WindowName::SlideShow);
+        QVERIFY(ended && ended->isVisible());
+        QVERIFY(ended->close());
+        m_dispatcher->DispatchCommandLine(line, CommandDispatcher::Origin::Forwarded);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!ended);
+        QWidget *shown = m_registry->load(WindowName::SlideShow);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(m_journal.entries.count(QStringLiteral("create frmSlideShow")), 2);
+        QCOMPARE(m_registry->loadedCount(), 2); // the launcher and the new show
+    }
+
+    // The tip loaded at start shows after the first command line, but not
+    // over a slide show, whose keys it would take.
+    void tipAfterTheFirstCommandLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("tipShown");
+        QTest::newRow("plain start") << "" << true;
+        QTest::newRow("album viewer") << "/AlbumViewer" << true;
+        QTest::newRow("slide show") << "/OpenListForSlideShow %LIST%" << false;
+        QTest::newRow("slide show of a missing list")
+            << "/OpenListForSlideShow /nowhere.kvd" << true;
+    }
+    void tipAfterTheFirstCommandLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, tipShown);
+        const QString list = m_dir.filePath(QStringLiteral("list.kvd"));
+        writeFile(list, "<[Kelvora Printer DOC]>\r\n<[Printer Item]|[AddNew]>\r\n/p/1.jpg\r\n");
+        m_registry->registerWindow(WindowName::Tip, []() -> QWidget * { return new QWidget; });
+        m_registry->load(WindowName::Tip);
+        m_dispatcher->DispatchCommandLine(line.replace(QStringLiteral("%LIST%"), list));
+        ShowTipAfterStart(*m_registry);
+        QCOMPARE(m_registry->isLoaded(WindowName::Tip), tipShown);
+        if (tipShown)
+            QVERIFY(m_registry->load(WindowName::Tip)->isVisible());
     }
 
     void registrationFollowsFolderAndVersion()

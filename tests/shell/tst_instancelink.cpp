@@ -600,6 +600,56 @@ private slots:
         running.kill();
         running.waitForFinished();
     }
+
+    // The launcher's right to bring the window to the front goes along with
+    // the command line, which arrives unchanged.
+    void realProgramHandsOverTheLaunchersActivation_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected"); // empty: nothing goes along
+        QTest::newRow("X11 startup id") << "DESKTOP_STARTUP_ID"
+                                        << "launcher-1 x_TIME42"
+                                        << "activation x11:launcher-1 x_TIME42";
+        QTest::newRow("Wayland token") << "XDG_ACTIVATION_TOKEN"
+                                       << "tok-7"
+                                       << "activation wayland:tok-7";
+        QTest::newRow("none, and no X server to stamp one") << ""
+                                                            << ""
+                                                            << "";
+    }
+    void realProgramHandsOverTheLaunchersActivation()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QString program = QStringLiteral(KELVORA_BIN_DIR "/kelvora");
+        QVERIFY2(QFileInfo::exists(program), "the test depends on the program target");
+        QProcess running;
+        running.start(kPeer, {QStringLiteral("serve"), QStringLiteral("-")});
+        QByteArray seen;
+        QVERIFY(waitForLine(running, "listening", &seen));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN", "DISPLAY"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-test"));
+        if (!variable.isEmpty())
+            env.insert(variable, value);
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(program, {QStringLiteral("/AlbumViewer")});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(waitForLine(running, "create frmAlbumViewer", &seen), seen.constData());
+        if (expected.isEmpty())
+            QVERIFY2(!seen.contains("activation"), seen.constData());
+        else
+            QVERIFY2(seen.contains("dispatch /AlbumViewer\n" + expected.toUtf8() + '\n'),
+                     seen.constData());
+        running.kill();
+        running.waitForFinished();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInstanceLink)

@@ -14,6 +14,8 @@ AlbumCell::AlbumCell(int index, QWidget *parent) : QWidget(parent), m_index(inde
 {
     setObjectName(QStringLiteral("picViewer"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A clicked thumbnail takes the keyboard, so Enter and Delete are about it.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void AlbumCell::setPicture(const QImage &picture, double ratio)

@@ -543,10 +543,19 @@ bool frmAlbumViewer::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && widget && widget->window() == this && !m_folders->isAncestorOf(widget) &&
-            widget != m_folders && !m_drives->isAncestorOf(widget) && widget != m_drives &&
+        if (enter && widget && widget->window() == this && !aboutFolders(widget) &&
             selectedLoaded()) {
             ViewFile();
+            return true;
+        }
+        // Delete offers the highlighted picture to the trash, as a file
+        // manager does, from a thumbnail or the file list only: a key the
+        // folder tree leaves alone climbs to its parents, so what counts is
+        // where the keyboard is.
+        QWidget *origin = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && widget &&
+            widget->window() == this && aboutPictures(origin) && selectedLoaded()) {
+            Delete();
             return true;
         }
     }
@@ -560,6 +569,18 @@ bool frmAlbumViewer::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmAlbumViewer::aboutFolders(const QWidget *widget) const
+{
+    return widget && (widget == m_folders || m_folders->isAncestorOf(widget) ||
+                      widget == m_drives || m_drives->isAncestorOf(widget));
+}
+
+bool frmAlbumViewer::aboutPictures(const QWidget *widget) const
+{
+    return widget && (qobject_cast<const AlbumCell *>(widget) || widget == m_files ||
+                      m_files->isAncestorOf(widget));
 }
 
 // Browsing ------------------------------------------------------------------------

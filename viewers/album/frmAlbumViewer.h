@@ -105,6 +105,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // True for the drive list, the folder tree and what they hold.
+    bool aboutFolders(const QWidget *widget) const;
+    // True for a thumbnail and the file list.
+    bool aboutPictures(const QWidget *widget) const;
     void buildControls();
     void connectCommands();
     void restoreGeometry();

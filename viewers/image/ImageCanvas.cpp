@@ -30,8 +30,10 @@ ImageCanvas::ImageCanvas(QWidget *parent) : QAbstractScrollArea(parent)
         bar->setSingleStep(10);
         bar->setPageStep(100);
     }
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The bars' range stays 0 to 1000 whatever the canvas, so Qt's own
+    // "as needed" (a range of nothing) cannot tell; showBarsAsNeeded does.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void ImageCanvas::setPicture(const QImage &picture)
@@ -63,8 +65,28 @@ QSize ImageCanvas::viewportSize() const
     return viewport()->size();
 }
 
+QSize ImageCanvas::availableSize() const
+{
+    return contentsRect().size();
+}
+
+void ImageCanvas::showBarsAsNeeded()
+{
+    const ZoomGeometry::NeededBars needed = ZoomGeometry::BarsNeeded(
+        m_canvas, availableSize(),
+        QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height()));
+    const auto policy = [](bool on) {
+        return on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    };
+    m_placingBars = true;
+    setHorizontalScrollBarPolicy(policy(needed.horizontal));
+    setVerticalScrollBarPolicy(policy(needed.vertical));
+    m_placingBars = false;
+}
+
 void ImageCanvas::updateSteps()
 {
+    showBarsAsNeeded();
     const QSize view = viewportSize();
     m_stepX = ZoomGeometry::ScrollStep(m_canvas.width(), view.width());
     m_stepY = ZoomGeometry::ScrollStep(m_canvas.height(), view.height());
@@ -73,9 +95,6 @@ void ImageCanvas::updateSteps()
     for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
         bar->setRange(0, ZoomGeometry::ScrollMaximum);
     m_settingBars = false;
-    // A centred picture has nowhere to go.
-    horizontalScrollBar()->setEnabled(m_canvas.width() > view.width());
-    verticalScrollBar()->setEnabled(m_canvas.height() > view.height());
 }
 
 void ImageCanvas::GetScale()
@@ -127,6 +146,10 @@ void ImageCanvas::scrollContentsBy(int, int)
 void ImageCanvas::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
+    // Bars that come or go resize the viewport in the middle of a zoom;
+    // the zoom goes on with the new size and keeps its own place.
+    if (m_placingBars)
+        return;
     GetScale();
     emit viewportResized();
 }

@@ -8,7 +8,8 @@
 
 namespace kelvora {
 
-// The image viewer's viewport with its two scroll bars (0 to 1000 each).
+// The image viewer's viewport with its two scroll bars (0 to 1000 each),
+// each shown only while the canvas overflows the viewport that way.
 // The canvas, the zoomed picture, is virtual: it has a size but no pixels of
 // its own. Painting stretches only the visible part of the decoded picture,
 // so a photo at 400 % costs no more memory than the decoded picture itself.
@@ -31,6 +32,8 @@ public:
     void setCanvasSizeAbout(QSize size, QPointF anchor);
     QSize canvasSize() const { return m_canvas; }
     QSize viewportSize() const;
+    // The viewport's size without scroll bars: what a fitted picture may fill.
+    QSize availableSize() const;
 
     // Recomputes the scroll steps and puts the view back at the top left.
     void GetScale();
@@ -57,6 +60,7 @@ protected:
 
 private:
     void updateSteps();
+    void showBarsAsNeeded();
     void setTravel(QPointF travel);
     QPointF maximumTravel() const;
 
@@ -68,6 +72,8 @@ private:
     // the bars' 1000 steps, so dragging moves the picture smoothly.
     QPointF m_travel;
     bool m_settingBars = false;
+    // The bars are coming or going: the viewport's resize is not the window's.
+    bool m_placingBars = false;
     QPointF m_dragFrom;
     bool m_dragging = false;
     int m_wheelRest = 0;

@@ -43,6 +43,8 @@ struct Slide
 {
     QImage image;
     QRectF target;
+    // For a picture that could not be read: "<file>: <reason>", shown with it.
+    QString problem;
 };
 
 // Where a picture of pixelSize (its width-to-height ratio given apart, as the

@@ -41,6 +41,14 @@ double ScrollStep(int canvasExtent, int viewportExtent)
     return std::abs(canvasExtent - viewportExtent) / double(ScrollMaximum);
 }
 
+NeededBars BarsNeeded(QSize canvas, QSize area, QSize bars)
+{
+    const bool wide = canvas.width() > area.width();
+    const bool tall = canvas.height() > area.height();
+    return {wide || (tall && canvas.width() > area.width() - bars.width()),
+            tall || (wide && canvas.height() > area.height() - bars.height())};
+}
+
 double CanvasOffset(double travel, int canvasExtent, int viewportExtent)
 {
     return canvasExtent >= viewportExtent ? -travel : (viewportExtent - canvasExtent) / 2.0;

@@ -33,6 +33,17 @@ QSize CanvasSize(QSizeF screenSize, double factor);
 // difference between canvas and viewport.
 double ScrollStep(int canvasExtent, int viewportExtent);
 
+// Which scroll bars a canvas needs in an area of `area` with no bars, given
+// the room each bar takes (`bars`: the vertical bar's width, the horizontal
+// bar's height). A bar that comes takes room from the other direction, so
+// it may bring the other bar along.
+struct NeededBars
+{
+    bool horizontal = false;
+    bool vertical = false;
+};
+NeededBars BarsNeeded(QSize canvas, QSize area, QSize bars);
+
 // Where the canvas starts inside the viewport when it has been moved by
 // `travel` viewport pixels (a scroll-bar value times its step). A canvas
 // larger than the viewport moves up or left until its far edge meets the

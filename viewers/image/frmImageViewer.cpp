@@ -430,7 +430,8 @@ void frmImageViewer::applyZoom(QPointF anchor)
     QSize canvas;
     switch (m_mode) {
     case ZoomMode::Fit:
-        canvas = ZoomGeometry::FitCanvas(m_sourceSize, m_canvas->viewportSize(), ratio);
+        // A fitted picture needs no bars, so it may take their room too.
+        canvas = ZoomGeometry::FitCanvas(m_sourceSize, m_canvas->availableSize(), ratio);
         break;
     case ZoomMode::ActualPixels:
         canvas = ZoomGeometry::ActualPixelsCanvas(m_sourceSize, ratio);
@@ -459,7 +460,7 @@ QSize frmImageViewer::windowBox() const
 {
     // Before the window is up its viewport is not yet its final size; the
     // maximised window will take about the screen's free area.
-    QSize view = m_canvas->viewportSize();
+    QSize view = m_canvas->availableSize();
     if (!isVisible() || view.width() < 64 || view.height() < 64) {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         view = screen ? screen->availableSize() : QSize(1920, 1080);

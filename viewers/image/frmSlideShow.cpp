@@ -3,6 +3,7 @@
 
 #include "PictureLoader.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -154,16 +155,26 @@ void frmSlideShow::ShowCurrentSlide()
     m_loader->request(path, decodeBox());
 }
 
+Slide frmSlideShow::slideFor(const QString &path, const DecodedPicture &picture, QSize area) const
+{
+    Slide slide = MakeSlide(picture, area, m_settings.autoResize);
+    if (!picture.ok())
+        slide.problem = QStringLiteral("%1: %2").arg(
+            QDir::toNativeSeparators(path),
+            picture.error.isEmpty() ? QStringLiteral("cannot be read") : picture.error);
+    return slide;
+}
+
 void frmSlideShow::pictureLoaded(int, const QString &path, const DecodedPicture &picture)
 {
     if (path == m_waitingPath) {
-        showSlide(MakeSlide(picture, size(), m_settings.autoResize));
+        showSlide(slideFor(path, picture, size()));
         return;
     }
     // Only the part that will be seen is kept until its turn.
     m_readyPath = path;
     m_readyArea = showArea();
-    m_ready = MakeSlide(picture, m_readyArea, m_settings.autoResize);
+    m_ready = slideFor(path, picture, m_readyArea);
 }
 
 void frmSlideShow::showSlide(Slide slide)
@@ -225,6 +236,13 @@ void frmSlideShow::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(m_slide.target, m_slide.image);
+    if (!m_slide.problem.isEmpty()) {
+        // Black alone would look like a hang or a list gone wrong.
+        painter.setPen(Qt::white);
+        const QRect foot = rect().adjusted(20, 0, -20, -20);
+        painter.drawText(foot, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
+                         QStringLiteral("This picture cannot be shown:\n") + m_slide.problem);
+    }
 }
 
 void frmSlideShow::endShow()

@@ -68,6 +68,7 @@ private:
     int nextIndex() const;
     void prepare(int index);
     void pictureLoaded(int slot, const QString &path, const DecodedPicture &picture);
+    Slide slideFor(const QString &path, const DecodedPicture &picture, QSize area) const;
     void showSlide(Slide slide);
     QSize decodeBox() const;
     QSize showArea() const;

@@ -97,6 +97,7 @@ private slots:
     void startsInTheLastFolderChosen();
     void cellDragCarriesItsFileToCopy();
     void deletingTheLastFileSelectsTheNewLast();
+    void deleteKeyOffersTheHighlightedPicture();
     void storedTimerKeepsItsFraction();
     void shrinkingSnapsBack();
 
@@ -683,6 +684,42 @@ void TestAlbumViewer::deletingTheLastFileSelectsTheNewLast()
     viewer->Delete();
     QVERIFY(listed(*viewer));
     QCOMPARE(viewer->fileList()->ListCount(), 4);
+}
+
+// The Delete key, as in a file manager: the highlighted picture, with the
+// same question (No by default); in the folder tree it is not about pictures.
+void TestAlbumViewer::deleteKeyOffersTheHighlightedPicture()
+{
+    auto viewer = openViewer(3);
+    QString question;
+    const auto answerNo = [&question](int timeoutMs) {
+        question.clear();
+        WhenModal(
+            [&question](QWidget *box) {
+                auto *message = qobject_cast<QMessageBox *>(box);
+                QVERIFY(message);
+                question = message->text();
+                QCOMPARE(message->defaultButton(), message->button(QMessageBox::No));
+                message->defaultButton()->click();
+            },
+            timeoutMs);
+    };
+    // From the clicked thumbnail and from the file list.
+    for (QWidget *at :
+         {static_cast<QWidget *>(viewer->cell(1)), static_cast<QWidget *>(viewer->fileList())}) {
+        viewer->SelectCell(1);
+        const QString asked = viewer->cellInfo(1).FullPath;
+        answerNo(5000);
+        QTest::keyClick(at, Qt::Key_Delete);
+        QCOMPARE(question, DeleteQuestion(asked));
+        QVERIFY(QFileInfo::exists(asked));
+    }
+    // A question wrongly asked from the folder tree is answered No and
+    // caught, not left open.
+    answerNo(500);
+    QTest::keyClick(viewer->folderList(), Qt::Key_Delete);
+    QTest::qWait(600);
+    QVERIFY2(question.isEmpty(), qPrintable(question));
 }
 
 void TestAlbumViewer::storedTimerKeepsItsFraction()

@@ -228,14 +228,90 @@ private slots:
         QCOMPARE(canvas->canvasOffset(), QPointF(view.width() - 1800, view.height() - 1400));
 
         // Another zoom returns to the top-left corner; a canvas smaller than
-        // the viewport is centred and the bars cannot move it.
+        // the viewport is centred, and bars that could not move it are gone.
         viewer.zoomItems().at(5)->trigger(); // 25%
         QCOMPARE(canvas->canvasSize(), QSize(225, 175));
         QCOMPARE(canvas->horizontalScrollBar()->value(), 0);
+        const QSize whole = canvas->viewportSize();
+        QCOMPARE(whole, canvas->availableSize());
         QCOMPARE(canvas->canvasOffset(),
-                 QPointF((view.width() - 225) / 2.0, (view.height() - 175) / 2.0));
+                 QPointF((whole.width() - 225) / 2.0, (whole.height() - 175) / 2.0));
         QCOMPARE(CheckedCount(viewer), 1);
-        QVERIFY(!canvas->horizontalScrollBar()->isEnabled());
+        QVERIFY(!canvas->horizontalScrollBar()->isVisible());
+        QVERIFY(!canvas->verticalScrollBar()->isVisible());
+    }
+
+    // A scroll bar shows only while the picture overflows that way; the
+    // fitted picture then takes the bars' room, and zooming about the
+    // pointer keeps the point under it as the bars come.
+    void barsShowOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<QString>("zoom");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("fit") << "fit" << false << false;
+        QTest::newRow("100%, wider than the window") << "100%" << true << false;
+        QTest::newRow("200%") << "200%" << true << true;
+        QTest::newRow("25%") << "25%" << false << false;
+    }
+    void barsShowOnlyWhenNeeded()
+    {
+        QFETCH(QString, zoom);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        const QString path = WriteQuarters(m_dir.path(), QSize(900, 300));
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(500, 400);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        ImageCanvas *canvas = viewer.canvas();
+        viewer.zoomItems().at(1)->trigger(); // 200% first: both bars up
+        for (QAction *item : viewer.zoomItems()) {
+            if (item->text() == zoom)
+                item->trigger();
+        }
+        if (zoom == QLatin1String("fit")) {
+            viewer.fitToWindow();
+            QCOMPARE(canvas->canvasSize().width(), canvas->availableSize().width());
+        }
+        QCOMPARE(canvas->horizontalScrollBar()->isVisible(), horizontal);
+        QCOMPARE(canvas->verticalScrollBar()->isVisible(), vertical);
+        QCOMPARE(canvas->viewportSize().width() < canvas->availableSize().width(), vertical);
+        QCOMPARE(canvas->viewportSize().height() < canvas->availableSize().height(), horizontal);
+    }
+
+    void zoomAboutThePointerAsTheBarsCome()
+    {
+        const QString path = WriteQuarters(m_dir.path(), QSize(1200, 900));
+        frmImageViewer viewer;
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(500, 400);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.LoadImage(path));
+        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        ImageCanvas *canvas = viewer.canvas();
+        QVERIFY(!canvas->horizontalScrollBar()->isVisible());
+        const QPointF at(canvas->viewportSize().width() * 0.75,
+                         canvas->viewportSize().height() * 0.75);
+        const auto pictureUnder = [canvas](QPointF point) {
+            return QPointF((point.x() - canvas->canvasOffset().x()) / canvas->canvasSize().width(),
+                           (point.y() - canvas->canvasOffset().y()) /
+                               canvas->canvasSize().height());
+        };
+        const QPointF before = pictureUnder(at);
+        viewer.zoomBy(2, at);
+        QVERIFY(canvas->horizontalScrollBar()->isVisible());
+        const QPointF after = pictureUnder(at);
+        QVERIFY2(qAbs(after.x() - before.x()) < 0.01 && qAbs(after.y() - before.y()) < 0.01,
+                 qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(after.x())
+                                .arg(after.y())));
     }
 
     // At 400 % only the visible part is drawn, from the file's own pixels.
@@ -650,17 +726,35 @@ private slots:
         QVERIFY(Near(CentreOf(&show), FixtureColour("green_200x300.jpg")));
     }
 
+    // Black, and the file with the reason written at the foot: a list of
+    // pictures that all moved away is not a silent black screen.
+    void unreadablePictureShowsBlackAndTheShowGoesOn_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("broken") << PrintFixture("broken.jpg");
+        QTest::newRow("moved away") << m_dir.filePath(QStringLiteral("gone away.jpg"));
+    }
     void unreadablePictureShowsBlackAndTheShowGoesOn()
     {
+        QFETCH(QString, picture);
         WriteShowSettings(QStringLiteral("4"), false, false, true);
         frmSlideShow show;
-        show.AddToList(PrintFixture("broken.jpg"));
+        show.resize(640, 480);
+        show.AddToList(picture);
         show.AddToList(PrintFixture("red_300x200.png"));
         show.show();
         show.Advance();
         QVERIFY(SlideShown(show));
         QCOMPARE(show.slide().image.size(), QSize(10, 10));
         QVERIFY(Near(CentreOf(&show), Qt::black));
+        QVERIFY2(show.slide().problem.startsWith(picture + QStringLiteral(": ")),
+                 qPrintable(show.slide().problem));
+        const QImage shot = show.grab().toImage();
+        int light = 0;
+        for (int y = shot.height() / 2; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                light += qGray(shot.pixel(x, y)) > 128 ? 1 : 0;
+        QVERIFY2(light > 20, "the reason is written on the black window");
         show.Advance();
         QVERIFY(SlideShown(show));
         QVERIFY(Near(CentreOf(&show), Qt::red));

@@ -83,6 +83,32 @@ private slots:
         QCOMPARE(CanvasOffset(ScrollMaximum * step, canvas, viewport), atEnd);
     }
 
+    // In a 1000 x 800 area with bars 15 wide: a bar only where the canvas
+    // overflows, counting the room the other bar takes.
+    void barsNeeded_data()
+    {
+        QTest::addColumn<QSize>("canvas");
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("vertical");
+        QTest::newRow("fits") << QSize(600, 400) << false << false;
+        QTest::newRow("fills exactly") << QSize(1000, 800) << false << false;
+        QTest::newRow("wider") << QSize(1400, 500) << true << false;
+        QTest::newRow("taller") << QSize(700, 1200) << false << true;
+        QTest::newRow("both") << QSize(2000, 1600) << true << true;
+        QTest::newRow("wider, then too tall for what is left") << QSize(1400, 790) << true << true;
+        QTest::newRow("taller, then too wide for what is left") << QSize(990, 1200) << true << true;
+        QTest::newRow("wider, still room below the bar") << QSize(1400, 785) << true << false;
+    }
+    void barsNeeded()
+    {
+        QFETCH(QSize, canvas);
+        QFETCH(bool, horizontal);
+        QFETCH(bool, vertical);
+        const NeededBars bars = BarsNeeded(canvas, QSize(1000, 800), QSize(15, 15));
+        QCOMPARE(bars.horizontal, horizontal);
+        QCOMPARE(bars.vertical, vertical);
+    }
+
     void fitAndActualPixels_data()
     {
         QTest::addColumn<QSize>("source");
