@@ -707,7 +707,14 @@ void TestAlbumViewer::deleteKeyOffersTheHighlightedPicture()
     // From the clicked thumbnail and from the file list.
     for (QWidget *at :
          {static_cast<QWidget *>(viewer->cell(1)), static_cast<QWidget *>(viewer->fileList())}) {
-        viewer->SelectCell(1);
+        // As the user highlights it: a click on the thumbnail, or the
+        // keyboard in the file list.
+        if (at == viewer->fileList()) {
+            viewer->fileList()->innerList()->setFocus();
+            viewer->SelectCell(1);
+        } else {
+            QTest::mouseClick(at, Qt::LeftButton);
+        }
         const QString asked = viewer->cellInfo(1).FullPath;
         answerNo(5000);
         QTest::keyClick(at, Qt::Key_Delete);
