@@ -43,6 +43,7 @@ kelvora_asan_suite() {
         cmake --preset asan "${KELVORA_LAUNCHER[@]}" >/dev/null
         cmake --build --preset asan -j"$(nproc)"
         export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+        export LSAN_OPTIONS="suppressions=$KELVORA_ROOT/tests/lsan.supp"
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         kelvora_ctest "$KELVORA_ROOT/build-asan" "$@"
     )
