@@ -65,6 +65,17 @@ QString WriteQuarters(const QString &folder, QSize size, const char *format = "p
     return path;
 }
 
+// A viewer window of the given size, on screen, with its first decoding of
+// the picture arrived.
+bool ShownWithPicture(frmImageViewer &viewer, const QString &path, QSize size)
+{
+    viewer.setWindowState(Qt::WindowNoState);
+    viewer.resize(size);
+    viewer.show();
+    return QTest::qWaitForWindowExposed(&viewer) && viewer.LoadImage(path) &&
+           QTest::qWaitFor([&viewer] { return viewer.pictureSize().isValid(); }, 20000);
+}
+
 bool Near(QColor got, QColor want)
 {
     return qAbs(got.red() - want.red()) < 40 && qAbs(got.green() - want.green()) < 40 &&
@@ -208,12 +219,7 @@ private slots:
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(900, 700));
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(500, 400);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(500, 400)));
         ImageCanvas *canvas = viewer.canvas();
         viewer.zoomItems().at(2)->trigger(); // 100%
         QCOMPARE(canvas->canvasSize(), QSize(900, 700));
@@ -261,12 +267,7 @@ private slots:
         QFETCH(bool, vertical);
         const QString path = WriteQuarters(m_dir.path(), QSize(900, 300));
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(500, 400);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(500, 400)));
         ImageCanvas *canvas = viewer.canvas();
         viewer.zoomItems().at(1)->trigger(); // 200% first: both bars up
         for (QAction *item : viewer.zoomItems()) {
@@ -287,12 +288,7 @@ private slots:
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(1200, 900));
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(500, 400);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(500, 400)));
         ImageCanvas *canvas = viewer.canvas();
         QVERIFY(!canvas->horizontalScrollBar()->isVisible());
         const QPointF at(canvas->viewportSize().width() * 0.75,
@@ -319,12 +315,7 @@ private slots:
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(1600, 1200), "jpg");
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(600, 450);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(600, 450)));
         viewer.zoomItems().at(0)->trigger(); // 400%
         ImageCanvas *canvas = viewer.canvas();
         QCOMPARE(canvas->canvasSize(), QSize(6400, 4800));
@@ -349,12 +340,7 @@ private slots:
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(3200, 2400), "jpg");
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(640, 480);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(640, 480)));
         QVERIFY(viewer.canvas()->picture().width() < 3200);
         viewer.actualPixelsItem()->trigger();
         QCOMPARE(viewer.canvas()->canvasSize(), QSize(3200, 2400));
@@ -405,12 +391,7 @@ private slots:
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(2000, 1500), "jpg");
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(640, 480);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(640, 480)));
         viewer.actualPixelsItem()->trigger();
         ImageCanvas *canvas = viewer.canvas();
         canvas->panBy(QPointF(-700, -500));
@@ -435,12 +416,7 @@ private slots:
     {
         const QString path = WriteQuarters(m_dir.path(), QSize(2000, 1500), "jpg");
         frmImageViewer viewer;
-        viewer.setWindowState(Qt::WindowNoState);
-        viewer.resize(640, 480);
-        viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-        QVERIFY(viewer.LoadImage(path));
-        QTRY_VERIFY_WITH_TIMEOUT(viewer.pictureSize().isValid(), 20000);
+        QVERIFY(ShownWithPicture(viewer, path, QSize(640, 480)));
         viewer.actualPixelsItem()->trigger();
         ImageCanvas *canvas = viewer.canvas();
         QWidget *port = canvas->viewport();
