@@ -430,7 +430,7 @@ void InstanceServer::onReadyRead(QLocalSocket *socket)
         socket->abort();
         return;
     }
-    if (socket->bytesAvailable() < qint64(4 + size))
+    if (socket->bytesAvailable() < 4 + qint64(size))
         return;
     socket->read(4);
     const QByteArray payload = socket->read(size);

@@ -29,7 +29,7 @@ QImage Photo(int width, int height, int hue)
     sky.setColorAt(0, QColor::fromHsv(hue, 120, 250));
     sky.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 200, 120));
     painter.fillRect(photo.rect(), sky);
-    painter.setPen(QPen(Qt::white, width / 200));
+    painter.setPen(QPen(Qt::white, qreal(width) / 200));
     painter.drawRect(photo.rect().adjusted(width / 100, width / 100, -width / 100, -width / 100));
     painter.setBrush(QColor::fromHsv((hue + 180) % 360, 200, 230));
     painter.drawEllipse(QPoint(width / 2, height / 2), width / 6, width / 6);

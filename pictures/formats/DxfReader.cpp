@@ -207,12 +207,11 @@ public:
         default:
             break;
         }
-        if (d.hJustification == 4)
+        // Horizontal justification 4 ("middle") centres both ways.
+        if (d.hJustification == 4 || d.vJustification == 2)
             t.vAlign = DxfText::VAlign::Middle;
         else if (d.vJustification == 1)
             t.vAlign = DxfText::VAlign::Bottom;
-        else if (d.vJustification == 2)
-            t.vAlign = DxfText::VAlign::Middle;
         else if (d.vJustification == 3)
             t.vAlign = DxfText::VAlign::Top;
         addOcsText(t);

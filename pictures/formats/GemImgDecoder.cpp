@@ -124,7 +124,8 @@ QImage GemImgDecoder::decode(const QByteArray &d, PictureError *error)
                 const int bit = 7 - (x & 7);
                 int index = 0;
                 for (int p = 0; p < h.planes; ++p)
-                    index |= ((line[size_t(p * bytesPerPlane + byte)] >> bit) & 1) << p;
+                    index |= ((line[size_t(p) * size_t(bytesPerPlane) + size_t(byte)] >> bit) & 1)
+                             << p;
                 out[x] = uchar(index);
             }
         }

@@ -450,7 +450,8 @@ void TestAlbumPrinter::templateLoadIsUndone()
     for (QAction *a : templates->actions())
         if (a->text() == QStringLiteral("Rotated"))
             entry = a;
-    QVERIFY(entry);
+    if (!entry)
+        QFAIL("no \"Rotated\" entry among the templates");
     entry->trigger();
     QCOMPARE(doc.DefaultPhoto().Rotate().ToStored(), 90);
 

@@ -363,7 +363,7 @@ void TestFormats::damaged_data()
     QTest::newRow("gem header only")
         << "x.img" << firstPart("gem_ximg.img", 0.5) << PictureFailure::Damaged;
     QTest::newRow("gem beyond the pixel cap")
-        << "x.img" << QByteArray::fromHex("000100080001000200550055FFFFFFFF") + "\x00\x00"
+        << "x.img" << QByteArray::fromHex("000100080001000200550055FFFFFFFF0000")
         << PictureFailure::TooLarge;
     const QByteArray ole = QByteArray::fromHex("D0CF11E0A1B11AE1");
     QTest::newRow("flashpix garbage") << "x.pix" << ole + garbage << PictureFailure::Damaged;
