@@ -539,9 +539,12 @@ private slots:
             QTest::qWait(50);
         QVERIFY(QFileInfo::exists(socket));
         if (sharedRuntimeFolder) {
-            const QString err = QString::fromLocal8Bit(first.readAllStandardError());
-            QVERIFY2(err.contains(QStringLiteral("Kelvora uses %1 instead.").arg(folder)),
-                     qPrintable(err));
+            // The message may reach this end of the pipe after the socket is up.
+            QString err;
+            const QString said = QStringLiteral("Kelvora uses %1 instead.").arg(folder);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                (err += QString::fromLocal8Bit(first.readAllStandardError())).contains(said),
+                qPrintable(err), 10000);
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("shared/kelvora"))));
         }
 
