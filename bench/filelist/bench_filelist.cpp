@@ -2,13 +2,13 @@
 // Times how long the file list takes to list a large folder, from the start
 // to the whole folder shown (bench_listing_pause measures what the window
 // notices meanwhile). Run by hand: bench_filelist [file count]
+#include "BenchFolder.h"
 #include "FileTypeCache.h"
 #include "FolderLister.h"
 #include "lvFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -18,13 +18,6 @@
 using namespace kelvora;
 
 namespace {
-
-const char *const extensions[] = {"jpg", "JPG", "png", "bmp", "gif", "tif", "pcx", "txt", "xyz"};
-
-// Roughly the picture filter the album windows set: one piece per extension.
-const char *const picturePattern =
-    "*.bmp;*.rle;*.dib;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.gif;*.tif;*.tiff;*.ico;*.cur;*.pcx;"
-    "*.dcx;*.pcd;*.tga;*.pix;*.eps;*.wmf;*.emf;*.wpg;*.dxf;*.img";
 
 double cpuMs()
 {
@@ -82,14 +75,8 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
 
     QTemporaryDir dir;
-    for (int i = 0; i < count; ++i) {
-        const char *ext = extensions[i % std::size(extensions)];
-        QFile f(dir.filePath(
-            QStringLiteral("photo_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(ext))));
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(QByteArray(i % 3000, 'x'));
-    }
+    if (bench::MakeBenchFolder(dir.path(), count) < 0)
+        return 1;
 
     lvFile list;
     list.resize(800, 600);
@@ -111,7 +98,7 @@ int main(int argc, char **argv)
     const Timing scanOnly =
         median(7, [&] { listFolder(dir.path(), QStringLiteral("*.*"), {}, types); });
 
-    list.setPattern(QString::fromLatin1(picturePattern));
+    list.setPattern(QString::fromLatin1(bench::PicturePattern));
     WaitListed(list);
     const int listedPictures = list.ListCount();
     const Timing pictures = median(7, refresh);

@@ -4,6 +4,7 @@
 // timer), the time until the first rows are painted, the time until the
 // whole folder is listed, and the window thread's own CPU time meanwhile.
 // Run by hand: bench_listing_pause [file count] [runs]
+#include "BenchFolder.h"
 #include "FileListView.h"
 #include "lvFile.h"
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -23,35 +23,11 @@ using namespace kelvora;
 
 namespace {
 
-const char *const extensions[] = {"jpg", "JPG", "png", "bmp", "gif", "tif", "pcx", "txt", "xyz"};
-
-// The picture filter the album windows set: one piece per extension.
-const char *const picturePattern =
-    "*.bmp;*.rle;*.dib;*.jpg;*.jpeg;*.jfif;*.jpe;*.png;*.gif;*.tif;*.tiff;*.ico;*.cur;*.pcx;"
-    "*.dcx;*.pcd;*.tga;*.pix;*.eps;*.wmf;*.emf;*.wpg;*.dxf;*.img";
-
 double threadCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// Counts the files the filter lets through, as the list must show them.
-int MakeFolder(const QString &folder, int count)
-{
-    int pictures = 0;
-    for (int i = 0; i < count; ++i) {
-        const char *ext = extensions[i % std::size(extensions)];
-        QFile f(
-            folder +
-            QStringLiteral("/photo_%1.%2").arg(i, 5, 10, QLatin1Char('0')).arg(QLatin1String(ext)));
-        if (!f.open(QIODevice::WriteOnly))
-            return -1;
-        if (qstrcmp(ext, "txt") != 0 && qstrcmp(ext, "xyz") != 0)
-            ++pictures;
-    }
-    return pictures;
 }
 
 // Paints of the list's rows: the first one with rows is the first screenful.
@@ -134,14 +110,14 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    const int expected = MakeFolder(dir.path(), count);
+    const int expected = bench::MakeBenchFolder(dir.path(), count);
     if (expected < 0)
         return 1;
     QTemporaryDir empty;
 
     lvFile list;
     list.setPath(empty.path());
-    list.setPattern(QString::fromLatin1(picturePattern));
+    list.setPattern(QString::fromLatin1(bench::PicturePattern));
     list.resize(800, 600);
     list.show();
     QElapsedTimer settle;
