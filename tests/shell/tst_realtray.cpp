@@ -145,13 +145,29 @@ Window TestRealTray::findTrayIcon() const
 
 void TestRealTray::startTray()
 {
-    m_tray = std::make_unique<QProcess>();
-    m_tray->setProcessEnvironment(displayEnvironment());
-    m_tray->start(QStringLiteral("trayer"),
-                  {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", "120",
-                   "--heighttype", "pixel", "--height", "32", "--transparent", "false"});
-    QVERIFY2(m_tray->waitForStarted(), "trayer does not start");
-    WAIT_FOR(!xdotool({"search", "--onlyvisible", "--class", "trayer"}).trimmed().isEmpty(), 30000);
+    // On a loaded machine a trayer now and then never maps its window; the
+    // test is about the program's icon, so the panel is started again, as a
+    // user would restart one that did not come up.
+    QString why;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        stop(m_tray);
+        m_tray = std::make_unique<QProcess>();
+        m_tray->setProcessEnvironment(displayEnvironment());
+        m_tray->start(QStringLiteral("trayer"),
+                      {"--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width",
+                       "120", "--heighttype", "pixel", "--height", "32", "--transparent", "false"});
+        QVERIFY2(m_tray->waitForStarted(), "trayer does not start");
+        why = waitFor(
+            [this] {
+                return !xdotool({"search", "--onlyvisible", "--class", "trayer"})
+                            .trimmed()
+                            .isEmpty();
+            },
+            10000, "trayer shows its window");
+        if (why.isEmpty())
+            return;
+    }
+    QFAIL(qPrintable(why));
 }
 
 void TestRealTray::stop(std::unique_ptr<QProcess> &process)
