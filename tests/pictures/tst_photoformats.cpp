@@ -2,6 +2,7 @@
 // HEIF, AVIF, WebP and JPEG XL photos: colours, reduced reading, orientation,
 // and damaged files refused with their reason.
 #include "EncodedPhotos.h"
+#include "ExifFixtures.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
 #include "PictureSize.h"
@@ -82,12 +83,6 @@ QByteArray JxlWithOrientation(const QImage &picture, int orientation)
     }
     out.resize(qsizetype(used));
     return out;
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A HEIC (or AVIF) of picture whose container turns and mirrors it to the

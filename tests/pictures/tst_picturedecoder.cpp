@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExifFixtures.h"
 #include "MagickBackend.h"
 #include "PictureBackends.h"
 #include "PictureDecoder.h"
@@ -385,10 +386,7 @@ void TestPictureDecoder::refusedWithReason()
     QFETCH(QString, reason);
     QVERIFY(!content.isEmpty());
     const QString path = m_scratch.filePath(name);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-    file.close();
+    QVERIFY(test::WriteFile(path, content));
     for (const QSize box : {QSize(), QSize(64, 64)}) {
         const DecodedPicture picture = LoadPictureScaled(path, box);
         QVERIFY(!picture.ok());

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
+#include <initializer_list>
 
 using namespace kelvora;
 
@@ -74,6 +75,23 @@ bool ShownWithPicture(frmImageViewer &viewer, const QString &path, QSize size)
     viewer.show();
     return QTest::qWaitForWindowExposed(&viewer) && viewer.LoadImage(path) &&
            QTest::qWaitFor([&viewer] { return viewer.pictureSize().isValid(); }, 20000);
+}
+
+// Plain grey pictures of the given names in the folder; their paths, in
+// the names' order, as far as they could be written.
+QStringList WritePlainPictures(const QTemporaryDir &folder,
+                               std::initializer_list<const char *> names, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QStringList paths;
+    for (const char *name : names) {
+        const QString path = folder.filePath(QLatin1String(name));
+        if (!image.save(path))
+            break;
+        paths.append(path);
+    }
+    return paths;
 }
 
 bool Near(QColor got, QColor want)
@@ -441,14 +459,8 @@ private slots:
     void walksTheFolderInTheListsOrder()
     {
         QTemporaryDir folder;
-        QStringList paths;
-        for (const char *name : {"c", "a", "b"}) {
-            QImage image(64, 48, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            const QString path = folder.filePath(QLatin1String(name) + QStringLiteral(".png"));
-            QVERIFY(image.save(path));
-            paths.append(path);
-        }
+        const QStringList paths = WritePlainPictures(folder, {"c.png", "a.png", "b.png"}, {64, 48});
+        QCOMPARE(paths.size(), 3);
         frmImageViewer viewer;
         viewer.setWindowState(Qt::WindowNoState);
         viewer.resize(640, 480);
@@ -481,11 +493,7 @@ private slots:
     void listsTheFolderItself()
     {
         QTemporaryDir folder;
-        for (const char *name : {"one.png", "two.jpg"}) {
-            QImage image(8, 8, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QVERIFY(image.save(folder.filePath(QLatin1String(name))));
-        }
+        QCOMPARE(WritePlainPictures(folder, {"one.png", "two.jpg"}, {8, 8}).size(), 2);
         QFile notes(folder.filePath(QStringLiteral("notes.txt")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.close();
@@ -503,13 +511,8 @@ private slots:
     void stepWaitsForTheFolderListing()
     {
         QTemporaryDir folder;
-        QStringList paths;
-        for (const char *name : {"a.png", "b.png", "c.png"}) {
-            QImage image(16, 12, QImage::Format_RGB32);
-            image.fill(Qt::gray);
-            paths.append(folder.filePath(QLatin1String(name)));
-            QVERIFY(image.save(paths.last()));
-        }
+        const QStringList paths = WritePlainPictures(folder, {"a.png", "b.png", "c.png"}, {16, 12});
+        QCOMPARE(paths.size(), 3);
         frmImageViewer viewer;
         viewer.show();
         QVERIFY(viewer.LoadImage(paths.at(1)));
